@@ -1,0 +1,40 @@
+#include "config/app_config.h"
+
+#include "config/settings.h"
+
+namespace corvela {
+
+Language languageFromConfig(const std::optional<QString> &value, const QString &deviceLocaleName)
+{
+    if (value)
+        return *value == QLatin1String("vi") ? Language::vi : Language::en;
+    return deviceLocaleName == QLatin1String("en_US") || deviceLocaleName == QLatin1String("en") ? Language::en
+                                                                                                   : Language::vi;
+}
+
+AppConfig AppConfig::create(const Json &json, const Settings &settings, const QString &deviceLocaleName)
+{
+    const JsonReader r(json);
+    AppConfig c;
+    c.envConfig = EnvironmentConfig::create(r.text("env"), settings);
+    c.token = r.text("token");
+    c.refreshToken = r.optText("refresh_token");
+    c.userId = r.optText("user_id");
+    c.userName = r.optText("user_name");
+    c.promoCode = r.optText("promo_code");
+    c.userAgent = r.optText("user_agent");
+    c.language = languageFromConfig(r.optText("language"), deviceLocaleName);
+    return c;
+}
+
+std::optional<QString> AppConfig::getPendingPromoCode()
+{
+    return std::exchange(promoCode, std::nullopt);
+}
+
+QLocale getLocaleFromConfig(const AppConfig &config)
+{
+    return config.language == Language::vi ? QLocale(QLocale::Vietnamese) : QLocale(QLocale::English);
+}
+
+} // namespace corvela

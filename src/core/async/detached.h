@@ -1,0 +1,34 @@
+#pragma once
+// Starting work that is not awaited: the coroutine runs on the event loop until it ends, its
+// states still arrive, and a failure escaping it is logged rather than lost.
+// A coroutine that uses its owner after a co_await must guard it (see `OwnerGuard`).
+
+#include "utils/logger.h"
+
+#include <QCoroTask>
+#include <QPointer>
+
+#include <exception>
+
+namespace corvela {
+
+// Starts `task` (already running up to its first suspension) and lets it finish on its own.
+template<typename T>
+void startDetached(QCoro::Task<T> &&task)
+{
+    [](QCoro::Task<T> running) -> QCoro::Task<> {
+        try {
+            co_await std::move(running);
+        } catch (const std::exception &e) {
+            Logger::error(QStringLiteral("Error"), QString::fromUtf8(e.what()));
+        } catch (...) {
+            Logger::error(QStringLiteral("Error"), QStringLiteral("unknown failure"));
+        }
+    }(std::move(task));
+}
+
+// Captured at the start of a member coroutine: `if (!guard) co_return;` after each co_await keeps
+// the coroutine from touching an owner that was destroyed meanwhile.
+using OwnerGuard = QPointer<QObject>;
+
+} // namespace corvela

@@ -1,0 +1,56 @@
+#pragma once
+// The one place where failures of repository operations become values.
+
+#include "core/error.h"
+#include "core/resources/data_state.h"
+#include "utils/logger.h"
+
+#include <QCoroTask>
+
+#include <concepts>
+#include <exception>
+#include <type_traits>
+
+namespace corvela {
+
+// Turns the exception held by `current` into the error a DataFailed carries: a recoverable
+// `Error` is kept as it is; anything else (decoding errors, store errors, thrown texts) is
+// wrapped into a PlainError whose message is the thrown thing's text.
+ErrorPtr errorFromException(std::exception_ptr current);
+
+namespace detail {
+template<typename T>
+struct TaskValue;
+template<typename T>
+struct TaskValue<QCoro::Task<T>>
+{
+    using type = T;
+};
+} // namespace detail
+
+// Runs `call` (a callable returning QCoro::Task<T>), awaits it and answers DataSuccess with its
+// value, or DataFailed with its error after logging "Error". Never throws. Task<void> yields Unit.
+template<typename Call>
+auto handleException(Call call)
+    -> QCoro::Task<DataState<std::conditional_t<std::is_void_v<typename detail::TaskValue<std::invoke_result_t<Call>>::type>,
+                                                Unit,
+                                                typename detail::TaskValue<std::invoke_result_t<Call>>::type>>>
+{
+    using Raw = typename detail::TaskValue<std::invoke_result_t<Call>>::type;
+    using T = std::conditional_t<std::is_void_v<Raw>, Unit, Raw>;
+    ErrorPtr error;
+    try {
+        if constexpr (std::is_void_v<Raw>) {
+            co_await call();
+            co_return DataState<T>::success(Unit{});
+        } else {
+            co_return DataState<T>::success(co_await call());
+        }
+    } catch (...) {
+        error = errorFromException(std::current_exception());
+    }
+    Logger::error(QStringLiteral("Error"), error);
+    co_return DataState<T>::failed(error);
+}
+
+} // namespace corvela

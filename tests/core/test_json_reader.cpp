@@ -1,0 +1,138 @@
+// The strict reader: typing rules, key paths in failures, and hostile input.
+
+#include "core/json/json_reader.h"
+#include "data/models/http_error_model.h"
+
+#include "support/json_text.h"
+
+#include <QTest>
+
+using namespace corvela;
+using corvela::test::j;
+
+namespace {
+QString failureOf(const QByteArray &text, const std::function<void(const JsonReader &)> &read)
+{
+    try {
+        const Json root = parseJson(text);
+        read(JsonReader(root));
+    } catch (const JsonReadError &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+} // namespace
+
+class JsonReaderTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void typing_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("integer 5") << QByteArray("5") << "integer" << true;
+        QTest::newRow("integer -5") << QByteArray("-5") << "integer" << true;
+        QTest::newRow("integer refuses 5.0") << QByteArray("5.0") << "integer" << false;
+        QTest::newRow("integer refuses 5e3") << QByteArray("5e3") << "integer" << false;
+        QTest::newRow("integer refuses 2^64") << QByteArray("18446744073709551615") << "integer" << false;
+        QTest::newRow("float 5.0") << QByteArray("5.0") << "float" << true;
+        QTest::newRow("float 5e3") << QByteArray("5e3") << "float" << true;
+        QTest::newRow("float refuses 5") << QByteArray("5") << "float" << false;
+        QTest::newRow("number 5") << QByteArray("5") << "number" << true;
+        QTest::newRow("number 5.5") << QByteArray("5.5") << "number" << true;
+        QTest::newRow("number refuses text") << QByteArray("\"5\"") << "number" << false;
+        QTest::newRow("coordinate integer") << QByteArray("106") << "coordinate" << true;
+        QTest::newRow("coordinate numeric text") << QByteArray("\"10.77\"") << "coordinate" << true;
+        QTest::newRow("coordinate refuses word") << QByteArray("\"north\"") << "coordinate" << false;
+        QTest::newRow("text refuses number") << QByteArray("1") << "text" << false;
+        QTest::newRow("boolean refuses 0") << QByteArray("0") << "boolean" << false;
+    }
+    void typing()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QString, kind);
+        QFETCH(bool, accepted);
+        const QString failure = failureOf("{\"v\":" + value + "}", [&](const JsonReader &r) {
+            const JsonReader v = r.at("v");
+            if (kind == QLatin1String("integer"))
+                v.asInteger();
+            else if (kind == QLatin1String("float"))
+                v.asFloat();
+            else if (kind == QLatin1String("number"))
+                v.asNumber();
+            else if (kind == QLatin1String("coordinate"))
+                v.asCoordinate();
+            else if (kind == QLatin1String("text"))
+                v.asText();
+            else
+                v.asBool();
+        });
+        QCOMPARE(failure.isEmpty(), accepted);
+        if (!accepted)
+            QVERIFY2(failure.startsWith(QStringLiteral("v: ")), qPrintable(failure));
+    }
+
+    void failuresNameTheKeyPath()
+    {
+        const QByteArray answer = j("{'features':[{'properties':{'name':'a'}},{'properties':{'name':'b'}},"
+                                    "{'properties':{'name':'c'}},{'properties':{'name':null}}]}");
+        const auto readAll = [](const JsonReader &r) {
+            r.list("features", [](const JsonReader &f) { return f.object("properties", [](const JsonReader &p) { return p.text("name"); }); });
+        };
+        QCOMPARE(failureOf(answer, readAll), QStringLiteral("features[3].properties.name: expected text, got null"));
+        QCOMPARE(failureOf(j("{'features':[{}]}"), readAll), QStringLiteral("features[0].properties: required key is absent"));
+        QCOMPARE(failureOf(j("{'features':{}}"), readAll), QStringLiteral("features: expected list, got object"));
+    }
+
+    void optionalMeansAbsentOrNull()
+    {
+        const Json root = parseJson(j("{'a':null,'c':'x'}"));
+        const JsonReader r(root);
+        QCOMPARE(r.optText("a"), std::nullopt);
+        QCOMPARE(r.optText("b"), std::nullopt);
+        QCOMPARE(r.optText("c"), QStringLiteral("x"));
+        QVERIFY(!r.has("a"));
+        QVERIFY_THROWS_EXCEPTION(JsonReadError, r.optInteger("c"));
+    }
+
+    void hostileInputFailsCleanly_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("truncated") << j("{'a':[1,2");
+        QTest::newRow("html page") << QByteArray("<html><body>502 Bad Gateway</body></html>");
+        QTest::newRow("deep nesting") << QByteArray(100000, '[');
+        QTest::newRow("deep objects") << QByteArray(j("{'a':")).repeated(5000);
+        QTest::newRow("invalid utf-8") << QByteArray("{\"a\":\"\xff\xfe\"}");
+        QTest::newRow("huge number") << j("{'a':1e999999}");
+    }
+    void hostileInputFailsCleanly()
+    {
+        QFETCH(QByteArray, text);
+        QVERIFY_THROWS_EXCEPTION(JsonReadError, parseJson(text));
+    }
+
+    void deepButAllowedNestingParses()
+    {
+        const QByteArray text = QByteArray(200, '[') + QByteArray(200, ']');
+        QVERIFY(parseJson(text).is_array());
+        // brackets inside texts do not count as nesting
+        QVERIFY(parseJson("[\"" + QByteArray(1000, '[') + "\"]").is_array());
+    }
+
+    void httpErrorModel()
+    {
+        const Json ok = parseJson(j("{'code':null,'title':'T','description':'D'}"));
+        const auto e = HttpErrorModel::fromJson(JsonReader(ok));
+        QCOMPARE(e.title, QStringLiteral("T"));
+        QCOMPARE(e.description, QStringLiteral("D"));
+        QVERIFY(HttpErrorModel::fromJson(JsonReader(parseJson(QByteArray("{}")))).title == std::nullopt);
+        const Json badCode = parseJson(j("{'code':400}"));
+        QVERIFY_THROWS_EXCEPTION(JsonReadError, HttpErrorModel::fromJson(JsonReader(badCode)));
+    }
+};
+
+QTEST_GUILESS_MAIN(JsonReaderTest)
+#include "test_json_reader.moc"

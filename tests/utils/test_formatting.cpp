@@ -1,0 +1,120 @@
+// Number, money and date formats, the text helpers and the debouncer.
+
+#include "core/debouncer.h"
+#include "core/extensions/iterable_extensions.h"
+#include "core/extensions/string_extension.h"
+#include "domain/entities/address_names.h"
+#include "utils/date_time_format.h"
+#include "utils/number_utils.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace corvela;
+
+class FormattingTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void formatNumber_data()
+    {
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("half rounds up") << 1234.5 << "1,235";
+        QTest::newRow("below half rounds down") << 999.4 << "999";
+        QTest::newRow("negative half") << -1234.5 << "-1,235";
+        QTest::newRow("one million") << 1e6 << "1,000,000";
+        QTest::newRow("999.5 carries into a new group") << 999.5 << "1,000";
+        QTest::newRow("beyond 64-bit integers") << 1e20 << "100,000,000,000,000,000,000";
+    }
+    void formatNumber()
+    {
+        QFETCH(double, number);
+        QFETCH(QString, text);
+        QCOMPARE(NumberUtils::formatNumber(number), text);
+    }
+
+    void formatCurrency_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("dong") << 25000.0 << "VND" << "₫25,000";
+        QTest::newRow("dollar") << 12.5 << "USD" << "$13";
+        QTest::newRow("unknown code is its own symbol") << 5.0 << "XYZ" << "XYZ5";
+        QTest::newRow("negative") << -1000.0 << "VND" << "₫-1,000";
+    }
+    void formatCurrency()
+    {
+        QFETCH(double, amount);
+        QFETCH(QString, currency);
+        QFETCH(QString, text);
+        QCOMPARE(NumberUtils::formatCurrency(amount, currency), text);
+    }
+
+    void dateTimeInLocalTime()
+    {
+        // The tests run with TZ=Asia/Ho_Chi_Minh (UTC+7).
+        QCOMPARE(DateTimeUtils::formatDateTimeByPattern(0), QStringLiteral("01/01/1970, 07:00"));
+        QCOMPARE(DateTimeUtils::formatDateTimeByPattern(1700000000), QStringLiteral("15/11/2023, 05:13"));
+    }
+
+    void textHelpers_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("last4");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("address") << "Central Market, Le Loi, District 1" << "ct 1" << "Central Market" << "Le Loi, District 1";
+        QTest::newRow("no comma") << "Hanoi" << "anoi" << "" << "Hanoi";
+        QTest::newRow("spaces trimmed") << "  A ,  B  " << " B  " << "A" << "B";
+        QTest::newRow("three chars") << "abc" << "" << "" << "abc";
+        QTest::newRow("card") << "4111111111111234" << "1234" << "" << "4111111111111234";
+        QTest::newRow("empty") << "" << "" << "" << "";
+    }
+    void textHelpers()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, last4);
+        QCOMPARE(takeLast(input), last4);
+        QFETCH(QString, name);
+        QFETCH(QString, detail);
+        QCOMPARE(nameAddress(input), name);
+        QCOMPARE(detailAddress(input), detail);
+    }
+
+    void arrayString()
+    {
+        QCOMPARE(toArrayString(QStringList{}), QStringLiteral("[]"));
+        QCOMPARE(toArrayString(QStringList{QStringLiteral("a"), QStringLiteral("b")}), QStringLiteral("[a,b]"));
+        QCOMPARE(toArrayString(QList<int>{1, 22}), QStringLiteral("[1,22]"));
+    }
+
+    void debouncerRunsOnlyTheLastAction()
+    {
+        Debouncer debouncer;
+        QStringList ran;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 secondAt = 0, ranAt = 0;
+        debouncer.run([&] { ran << QStringLiteral("first"); });
+        QTest::qWait(300);
+        secondAt = clock.elapsed();
+        debouncer.run([&] {
+            ran << QStringLiteral("second");
+            ranAt = clock.elapsed();
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(ran, QStringList{QStringLiteral("second")}, 2000);
+        QVERIFY(ranAt - secondAt >= 500);
+
+        ran.clear();
+        debouncer.run([&] { ran << QStringLiteral("cancelled"); });
+        debouncer.cancel();
+        QTest::qWait(700);
+        QVERIFY(ran.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(FormattingTest)
+#include "test_formatting.moc"
