@@ -5,6 +5,7 @@ namespace corvela {
 Debouncer::Debouncer(std::chrono::milliseconds delay)
 {
     m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5% early
     m_timer.setInterval(delay);
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
         auto action = std::move(m_action);
