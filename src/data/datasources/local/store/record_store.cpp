@@ -1,0 +1,420 @@
+#include "data/datasources/local/store/record_store.h"
+
+#include "utils/logger.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QPromise>
+#include <QRegularExpression>
+
+#include <QCoroFuture>
+
+#include <sqlite3.h>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <variant>
+
+namespace corvela {
+
+namespace {
+
+QString tableOf(const QString &box)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[a-z][a-z0-9_]*$"));
+    if (!identifier.match(box).hasMatch())
+        throw std::invalid_argument("box names are lower-case identifiers: " + box.toStdString());
+    return QStringLiteral("\"box_%1\"").arg(box);
+}
+
+// One SQLite connection, used on the writer thread only.
+class Connection
+{
+public:
+    Connection() = default;
+    ~Connection() { close(); }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    bool isOpen() const { return m_db != nullptr; }
+
+    // Opens `path`; answers SQLite's result code (SQLITE_NOTADB for a file that is no database).
+    int open(const QString &path, QString *error)
+    {
+        close();
+        int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(m_db, 1);
+            // The first read of the schema is where a foreign file shows itself.
+            rc = exec("SELECT count(*) FROM sqlite_master");
+        }
+        if (rc == SQLITE_OK)
+            rc = configure();
+        if (rc != SQLITE_OK) {
+            *error = message();
+            close();
+        }
+        return rc & 0xff;
+    }
+
+    void close()
+    {
+        for (sqlite3_stmt *statement : std::as_const(m_statements))
+            sqlite3_finalize(statement);
+        m_statements.clear();
+        if (m_db)
+            sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+
+    int exec(const char *sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+
+    // A cached prepared statement, reset and with its bindings cleared.
+    sqlite3_stmt *statement(const QString &sql)
+    {
+        sqlite3_stmt *&statement = m_statements[sql];
+        if (!statement) {
+            if (sqlite3_prepare_v3(m_db, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+                m_statements.remove(sql);
+                return nullptr;
+            }
+        }
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return statement;
+    }
+
+    QString message() const
+    {
+        return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+    }
+    bool inTransaction() const { return !sqlite3_get_autocommit(m_db); }
+
+private:
+    int configure()
+    {
+        // WAL: readers never block the writer and a commit is one append. FULL: a commit is on
+        // the disk when it returns, which is what "done" promises to callers.
+        sqlite3_stmt *mode = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
+        if (rc == SQLITE_OK && sqlite3_step(mode) != SQLITE_ROW)
+            rc = sqlite3_errcode(m_db);
+        sqlite3_finalize(mode);
+        for (const char *pragma : {"PRAGMA synchronous=FULL", "PRAGMA temp_store=MEMORY", "PRAGMA foreign_keys=OFF"}) {
+            if (rc == SQLITE_OK)
+                rc = exec(pragma);
+        }
+        return rc;
+    }
+
+    sqlite3 *m_db = nullptr;
+    QHash<QString, sqlite3_stmt *> m_statements;
+};
+
+struct OpenOutcome
+{
+    QString error;
+    QString movedAside; // where a foreign file was put, when one was found
+};
+
+struct LoadOutcome
+{
+    QString error;
+    QList<RecordStore::Row> rows;
+};
+
+QString moveAside(const QString &path)
+{
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFile::exists(target); ++n)
+        target = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    if (!QFile::rename(path, target))
+        return {};
+    // The journal files belong to the foreign file, never to the fresh store.
+    QFile::rename(path + QStringLiteral("-wal"), target + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    return target;
+}
+
+} // namespace
+
+class RecordStore::Worker
+{
+public:
+    struct Write
+    {
+        enum class Op { Put, Remove, Clear };
+        Op op;
+        QString table;
+        qint64 key = 0;
+        QByteArray bytes;
+        std::shared_ptr<QPromise<QString>> done;
+    };
+    using Task = std::function<void(Connection &)>;
+
+    Worker() : m_thread([this] { run(); }) { }
+    ~Worker()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+
+    void submit(std::variant<Write, Task> job)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_queue.push_back(std::move(job));
+        }
+        m_wake.notify_one();
+    }
+
+    template<typename R>
+    QFuture<R> call(std::function<R(Connection &)> work)
+    {
+        auto promise = std::make_shared<QPromise<R>>();
+        promise->start();
+        QFuture<R> future = promise->future();
+        submit(Task([promise, work = std::move(work)](Connection &connection) {
+            promise->addResult(work(connection));
+            promise->finish();
+        }));
+        return future;
+    }
+
+private:
+    void run()
+    {
+        for (;;) {
+            std::deque<std::variant<Write, Task>> jobs;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+                if (m_queue.empty())
+                    break; // stopping, and every queued job is done
+                jobs.swap(m_queue);
+            }
+            std::vector<Write> writes;
+            for (auto &job : jobs) {
+                if (auto *write = std::get_if<Write>(&job)) {
+                    writes.push_back(std::move(*write));
+                    continue;
+                }
+                commit(writes);
+                std::get<Task>(job)(m_connection);
+            }
+            commit(writes);
+        }
+        m_connection.close();
+    }
+
+    // Performs `writes` in order in one transaction and reports each once it is committed.
+    void commit(std::vector<Write> &writes)
+    {
+        if (writes.empty())
+            return;
+        std::vector<QString> results(writes.size());
+        if (!m_connection.isOpen()) {
+            std::fill(results.begin(), results.end(), QStringLiteral("the record store is not open"));
+        } else {
+            size_t begun = 0; // first write of the running transaction
+            bool inTransaction = m_connection.exec("BEGIN IMMEDIATE") == SQLITE_OK;
+            for (size_t i = 0; i < writes.size(); ++i) {
+                if (!inTransaction) {
+                    results[i] = m_connection.message();
+                    begun = i + 1;
+                    inTransaction = m_connection.exec("BEGIN IMMEDIATE") == SQLITE_OK;
+                    continue;
+                }
+                const QString failure = perform(writes[i]);
+                if (failure.isEmpty())
+                    continue;
+                results[i] = failure;
+                // Some failures (disk full, I/O) roll the whole transaction back: the writes
+                // before this one are then lost too, and must say so.
+                if (!m_connection.inTransaction()) {
+                    for (size_t j = begun; j < i; ++j)
+                        results[j] = failure;
+                    begun = i + 1;
+                    inTransaction = m_connection.exec("BEGIN IMMEDIATE") == SQLITE_OK;
+                }
+            }
+            if (inTransaction && m_connection.exec("COMMIT") != SQLITE_OK) {
+                const QString failure = m_connection.message();
+                m_connection.exec("ROLLBACK");
+                for (size_t j = begun; j < writes.size(); ++j)
+                    results[j] = failure;
+            }
+        }
+        for (size_t i = 0; i < writes.size(); ++i) {
+            writes[i].done->addResult(results[i]);
+            writes[i].done->finish();
+        }
+        writes.clear();
+    }
+
+    QString perform(const Write &write)
+    {
+        QString sql;
+        switch (write.op) {
+        case Write::Op::Put:
+            sql = QStringLiteral("INSERT OR REPLACE INTO %1(key, value) VALUES(?1, ?2)").arg(write.table);
+            break;
+        case Write::Op::Remove:
+            sql = QStringLiteral("DELETE FROM %1 WHERE key = ?1").arg(write.table);
+            break;
+        case Write::Op::Clear:
+            sql = QStringLiteral("DELETE FROM %1").arg(write.table);
+            break;
+        }
+        sqlite3_stmt *statement = m_connection.statement(sql);
+        if (!statement)
+            return m_connection.message();
+        if (write.op != Write::Op::Clear)
+            sqlite3_bind_int64(statement, 1, write.key);
+        if (write.op == Write::Op::Put)
+            sqlite3_bind_blob64(statement, 2, write.bytes.constData(), sqlite3_uint64(write.bytes.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        return rc == SQLITE_DONE ? QString() : m_connection.message();
+    }
+
+    Connection m_connection;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::variant<Write, Task>> m_queue;
+    bool m_stopping = false;
+    std::thread m_thread; // last: starts once everything above exists
+};
+
+RecordStore::RecordStore() : m_worker(std::make_unique<Worker>()) { }
+
+RecordStore::~RecordStore() = default;
+
+void RecordStore::registerType(quint8 number, const QString &name)
+{
+    if (m_types.contains(number))
+        throw std::logic_error(QStringLiteral("record type %1 registered twice (%2, %3)")
+                                   .arg(number)
+                                   .arg(m_types.value(number), name)
+                                   .toStdString());
+    m_types.insert(number, name);
+}
+
+QCoro::Task<void> RecordStore::open(QString directory)
+{
+    if (!QDir().mkpath(directory))
+        throw StoreError(QStringLiteral("cannot create the store directory %1").arg(directory));
+    const QString path = QDir(directory).filePath(QLatin1String(fileName));
+    const OpenOutcome outcome = co_await m_worker->call<OpenOutcome>([path](Connection &connection) {
+        OpenOutcome result;
+        const int rc = connection.open(path, &result.error);
+        if (connection.isOpen())
+            return result;
+        if (rc != SQLITE_NOTADB && rc != SQLITE_CORRUPT)
+            return result;
+        result.movedAside = moveAside(path);
+        if (result.movedAside.isEmpty()) {
+            result.error = QStringLiteral("%1 is not a database and cannot be moved aside").arg(path);
+            return result;
+        }
+        result.error.clear();
+        connection.open(path, &result.error);
+        return result;
+    });
+    if (!outcome.movedAside.isEmpty())
+        Logger::error(QStringLiteral("Error"),
+                      QStringLiteral("record store %1 was not a readable database; kept as %2, started a new store")
+                          .arg(path, outcome.movedAside));
+    if (!outcome.error.isEmpty())
+        throw StoreError(QStringLiteral("cannot open the record store %1: %2").arg(path, outcome.error));
+    m_filePath = path;
+    m_open = true;
+}
+
+QCoro::Task<QList<RecordStore::Row>> RecordStore::loadBox(QString box)
+{
+    const QString table = tableOf(box);
+    if (!m_open)
+        throw StoreError(QStringLiteral("the record store is not open"));
+    LoadOutcome outcome = co_await m_worker->call<LoadOutcome>([table](Connection &connection) {
+        LoadOutcome result;
+        const QByteArray create =
+            QStringLiteral("CREATE TABLE IF NOT EXISTS %1(key INTEGER PRIMARY KEY, value BLOB NOT NULL)").arg(table).toUtf8();
+        if (connection.exec(create.constData()) != SQLITE_OK) {
+            result.error = connection.message();
+            return result;
+        }
+        sqlite3_stmt *select = connection.statement(QStringLiteral("SELECT key, value FROM %1 ORDER BY key").arg(table));
+        if (!select) {
+            result.error = connection.message();
+            return result;
+        }
+        int rc;
+        while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+            const void *blob = sqlite3_column_blob(select, 1);
+            const int size = sqlite3_column_bytes(select, 1);
+            result.rows.append(Row{sqlite3_column_int64(select, 0), QByteArray(static_cast<const char *>(blob), size)});
+        }
+        if (rc != SQLITE_DONE)
+            result.error = connection.message();
+        sqlite3_reset(select);
+        return result;
+    });
+    if (!outcome.error.isEmpty())
+        throw StoreError(QStringLiteral("cannot read the box \"%1\": %2").arg(box, outcome.error));
+    co_return std::move(outcome.rows);
+}
+
+namespace {
+std::shared_ptr<QPromise<QString>> startedPromise()
+{
+    auto promise = std::make_shared<QPromise<QString>>();
+    promise->start();
+    return promise;
+}
+} // namespace
+
+QFuture<QString> RecordStore::put(const QString &box, qint64 key, QByteArray bytes)
+{
+    auto done = startedPromise();
+    QFuture<QString> future = done->future();
+    m_worker->submit(Worker::Write{Worker::Write::Op::Put, tableOf(box), key, std::move(bytes), std::move(done)});
+    return future;
+}
+
+QFuture<QString> RecordStore::remove(const QString &box, qint64 key)
+{
+    auto done = startedPromise();
+    QFuture<QString> future = done->future();
+    m_worker->submit(Worker::Write{Worker::Write::Op::Remove, tableOf(box), key, {}, std::move(done)});
+    return future;
+}
+
+QFuture<QString> RecordStore::clear(const QString &box)
+{
+    auto done = startedPromise();
+    QFuture<QString> future = done->future();
+    m_worker->submit(Worker::Write{Worker::Write::Op::Clear, tableOf(box), 0, {}, std::move(done)});
+    return future;
+}
+
+QCoro::Task<void> RecordStore::committed(QFuture<QString> write)
+{
+    const QString failure = co_await write;
+    if (!failure.isEmpty())
+        throw StoreError(QStringLiteral("a write to the record store failed: %1").arg(failure));
+}
+
+} // namespace corvela

@@ -1,0 +1,85 @@
+#pragma once
+// The embedded record store: one SQLite file of named boxes, each box a table of
+// (integer key, record bytes in the value encoding of value_codec.h).
+//
+// Every SQLite call runs on the store's own writer thread, one job after another in the order
+// in which they were asked for. Writes queued together are committed in one transaction, and
+// each write's future finishes only after its transaction has been committed, so a write
+// reported done survives the process being killed. Typed, in-memory access is `Box<T>`.
+
+#include "data/datasources/local/store/value_codec.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <memory>
+
+namespace corvela {
+
+class RecordStore
+{
+public:
+    static constexpr auto fileName = "corvela_store.sqlite";
+
+    RecordStore();
+    // Performs the writes still queued, then closes the file.
+    ~RecordStore();
+    RecordStore(const RecordStore &) = delete;
+    RecordStore &operator=(const RecordStore &) = delete;
+
+    // Opens the store file in `directory`, creating both when needed. A file that is not a
+    // database is kept under a new name (".damaged-<UTC time>") and a fresh store is created in
+    // its place; that is logged as an error. Throws StoreError when no store can be opened.
+    QCoro::Task<void> open(QString directory);
+    bool isOpen() const { return m_open; }
+    // The store file; empty before `open`.
+    QString filePath() const { return m_filePath; }
+
+    // Declares a record type; opening a box of an undeclared type is a programming error, and
+    // so is declaring two types under one number.
+    template<StoredRecord T>
+    void registerAdapter()
+    {
+        registerType(RecordAdapter<T>::typeNumber, QLatin1String(RecordAdapter<T>::typeName));
+    }
+    template<StoredRecord T>
+    bool isRegistered() const
+    {
+        return m_types.contains(RecordAdapter<T>::typeNumber);
+    }
+
+    struct Row
+    {
+        qint64 key = 0;
+        QByteArray bytes;
+    };
+    // Creates the box's table when needed and reads all its rows in key order. Box names are
+    // lower-case identifiers chosen by the code ([a-z][a-z0-9_]*).
+    QCoro::Task<QList<Row>> loadBox(QString box);
+
+    // Queued writes. Each future holds an empty text once the write is committed, or the
+    // reason it failed.
+    QFuture<QString> put(const QString &box, qint64 key, QByteArray bytes);
+    QFuture<QString> remove(const QString &box, qint64 key);
+    QFuture<QString> clear(const QString &box);
+
+    // Waits for a queued write; throws StoreError when it failed.
+    static QCoro::Task<void> committed(QFuture<QString> write);
+
+    class Worker;
+
+private:
+    void registerType(quint8 number, const QString &name);
+
+    std::unique_ptr<Worker> m_worker;
+    QHash<quint8, QString> m_types;
+    QString m_filePath;
+    bool m_open = false;
+};
+
+} // namespace corvela
