@@ -13,6 +13,11 @@ enum class Language { vi, en };
 // locale "en_US" or "en" gives en, any other locale vi.
 Language languageFromConfig(const std::optional<QString> &value, const QString &deviceLocaleName = QLocale::system().name());
 
+// The module's language for this run: set at start-up from AppConfig, read by every text that
+// is chosen at the moment it is shown (LocalizeString::localize). English until set.
+Language currentLanguage();
+void setCurrentLanguage(Language language);
+
 // The language code of the user-interface locale: "vi" or "en".
 inline QString languageCode(Language language)
 {

@@ -1,0 +1,72 @@
+#pragma once
+// The order being booked. A plain mutable record that the booking changes in place; its stop
+// list is a shared object, so the booking screen's markers and every clone see the same stops.
+
+#include "domain/entities/estimated_fee.h"
+#include "domain/entities/for_other_booking_info.h"
+#include "domain/entities/payment_method.h"
+#include "domain/entities/pending_order.h"
+#include "domain/entities/route_stop.h"
+#include "domain/entities/service_provider.h"
+#include "domain/entities/special_request.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace corvela {
+
+using SharedRouteStops = std::shared_ptr<QList<RouteStop>>;
+
+class OrderInfo
+{
+public:
+    // The fields that callers may give by name; absent unless given.
+    struct Extras
+    {
+        std::optional<ServiceProvider> service;
+        std::optional<PaymentMethod> paymentMethod;
+        std::optional<EstimatedFee> estimatedFee;
+        std::optional<double> eta;
+        std::optional<ForOtherBookingInfo> forOtherBooking;
+        std::optional<QString> booknowSupplierId;
+        std::optional<QList<SpecialRequest>> requests;
+    };
+
+    // A new, empty stop list.
+    OrderInfo();
+    // Takes the given list object as this order's stop list (shared, not copied).
+    OrderInfo(std::optional<QString> promoCode, SharedRouteStops path, Extras extras = {});
+    // Makes a new stop list object holding `path`.
+    OrderInfo(std::optional<QString> promoCode, QList<RouteStop> path, Extras extras = {});
+
+    std::optional<ServiceProvider> service;
+    std::optional<PaymentMethod> paymentMethod;
+    std::optional<EstimatedFee> estimatedFee; // cleared when the estimate reports an error
+    std::optional<QString> promoCode;
+    SharedRouteStops path; // never null; index 0 is the pickup
+    QString orderType = QStringLiteral("ride-hailing");
+    std::optional<double> eta;
+    std::optional<QString> booknowSupplierId;
+    std::optional<ForOtherBookingInfo> forOtherBooking;
+    std::optional<QList<SpecialRequest>> requests; // absent means none
+
+    const QList<RouteStop> &stops() const { return *path; }
+
+    // The single gate of booking.
+    bool isValid() const;
+    // The last estimate rejected a non-empty promo code.
+    bool hasInvalidPromoCode() const;
+    // Keeps only the selected requests of the chosen service, in their order.
+    void validateRequests();
+    // A copy sharing this order's stop list object; every other field is the copy's own.
+    OrderInfo clone() const { return *this; }
+    // Nothing unless valid; the stops are copied, the creation time is now.
+    std::optional<PendingOrder> toPendingOrder() const;
+    // Writes the other passenger's contact into the pickup stop, when there is both.
+    void setForOtherBookingToPickupStop();
+};
+
+} // namespace corvela

@@ -1,0 +1,105 @@
+#include "domain/entities/route_stop.h"
+
+#include "core/json/json_reader.h"
+
+namespace corvela {
+
+RouteStop::RouteStop() : dateTime(QDateTime::currentDateTime()) { }
+
+RouteStop::RouteStop(QString address, double lat, double lng, QString shortAddress, Extras extras)
+    : address(std::move(address)),
+      shortAddress(std::move(shortAddress)),
+      lat(lat),
+      lng(lng),
+      dateTime(QDateTime::currentDateTime()),
+      remarks(std::move(extras.remarks)),
+      name(std::move(extras.name)),
+      mobile(std::move(extras.mobile)),
+      entrances(std::move(extras.entrances))
+{
+}
+
+namespace {
+const QVariant &required(const QVariantMap &map, const QString &key)
+{
+    const auto it = map.constFind(key);
+    if (it == map.constEnd())
+        throw JsonReadError((key + QStringLiteral(": required key is absent")).toStdString());
+    return *it;
+}
+
+QString requiredText(const QVariantMap &map, const QString &key)
+{
+    const QVariant &v = required(map, key);
+    if (v.typeId() != QMetaType::QString)
+        throw JsonReadError((key + QStringLiteral(": expected text, got ") + QString::fromLatin1(v.typeName()))
+                                .toStdString());
+    return v.toString();
+}
+
+double requiredFloat(const QVariantMap &map, const QString &key)
+{
+    const QVariant &v = required(map, key);
+    if (v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float)
+        throw JsonReadError((key + QStringLiteral(": expected float, got ") + QString::fromLatin1(v.typeName()))
+                                .toStdString());
+    return v.toDouble();
+}
+} // namespace
+
+RouteStop RouteStop::create(const QVariantMap &map)
+{
+    QString address = requiredText(map, QStringLiteral("address"));
+    QString shortAddress = requiredText(map, QStringLiteral("short_address"));
+    const double lat = requiredFloat(map, QStringLiteral("lat"));
+    const double lng = requiredFloat(map, QStringLiteral("lng"));
+    return RouteStop(std::move(address), lat, lng, std::move(shortAddress));
+}
+
+std::optional<QString> RouteStop::entranceName() const
+{
+    if (!entrances)
+        return std::nullopt;
+    for (auto it = entrances->crbegin(); it != entrances->crend(); ++it)
+        if (it->isSelected)
+            return it->shortName;
+    return std::nullopt;
+}
+
+QString RouteStop::nameWithEntrance() const
+{
+    const auto entrance = entranceName();
+    return entrance ? *entrance + QStringLiteral(" - ") + shortAddress : shortAddress;
+}
+
+QString RouteStop::detailWithEntrance() const
+{
+    const auto entrance = entranceName();
+    return entrance ? *entrance + QStringLiteral(" - ") + address : address;
+}
+
+void RouteStop::initDefaultEntrance()
+{
+    if (!entrances || entrances->isEmpty() || selectedEntrance())
+        return;
+    (*entrances)[0].isSelected = true;
+}
+
+const Entrance *RouteStop::selectedEntrance() const
+{
+    if (!entrances)
+        return nullptr;
+    for (const auto &e : *entrances)
+        if (e.isSelected)
+            return &e;
+    return nullptr;
+}
+
+bool RouteStop::operator==(const RouteStop &other) const
+{
+    return address == other.address && shortAddress == other.shortAddress && lat == other.lat && lng == other.lng
+        && dateTime == other.dateTime && remarks == other.remarks && name == other.name && mobile == other.mobile
+        && entrances == other.entrances;
+}
+
+} // namespace corvela
