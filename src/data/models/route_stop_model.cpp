@@ -1,0 +1,39 @@
+#include "data/models/route_stop_model.h"
+
+#include "data/models/json_write.h"
+
+namespace corvela {
+
+RouteStopModel RouteStopModel::fromEntity(const RouteStop &stop)
+{
+    return RouteStopModel(stop.address, stop.lat, stop.lng, stop.shortAddress,
+                          { .entrances = stop.entrances, .mobile = stop.mobile, .name = stop.name, .remarks = stop.remarks });
+}
+
+RouteStopModel RouteStopModel::fromJson(const JsonReader &json)
+{
+    QString address = json.text("address");
+    QString shortAddress = json.text("short_address");
+    const double lat = json.floating("lat");
+    const double lng = json.floating("lng");
+    return RouteStopModel(std::move(address), lat, lng, std::move(shortAddress),
+                          { .entrances = std::nullopt, .mobile = json.optText("modile"), .name = json.optText("name"), .remarks = json.optText("remarks") });
+}
+
+Json RouteStopModel::toJson() const
+{
+    const Entrance *entrance = selectedEntrance();
+    // An entrance coordinate is [latitude, longitude]; one without two numbers cannot move the stop.
+    const bool atEntrance = entrance && entrance->coordinate.size() >= 2;
+    Json out = Json::object();
+    out["address"] = toJsonValue(detailWithEntrance());
+    out["short_address"] = toJsonValue(nameWithEntrance());
+    out["lat"] = atEntrance ? entrance->coordinate.first() : lat;
+    out["lng"] = atEntrance ? entrance->coordinate.last() : lng;
+    out["remarks"] = toJsonValue(remarks);
+    out["name"] = toJsonValue(name);
+    out["mobile"] = toJsonValue(mobile);
+    return out;
+}
+
+} // namespace corvela
