@@ -17,7 +17,7 @@ RouteStopModel RouteStopModel::fromJson(const JsonReader &json)
     const double lat = json.floating("lat");
     const double lng = json.floating("lng");
     return RouteStopModel(std::move(address), lat, lng, std::move(shortAddress),
-                          { .entrances = std::nullopt, .mobile = json.optText("modile"), .name = json.optText("name"), .remarks = json.optText("remarks") });
+                          { .mobile = json.optText("modile"), .name = json.optText("name"), .remarks = json.optText("remarks") });
 }
 
 Json RouteStopModel::toJson() const

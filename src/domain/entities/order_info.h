@@ -20,20 +20,22 @@ namespace corvela {
 
 using SharedRouteStops = std::shared_ptr<QList<RouteStop>>;
 
+// The fields that callers may give by name; absent unless given.
+struct OrderInfoExtras
+{
+    std::optional<ServiceProvider> service = std::nullopt;
+    std::optional<PaymentMethod> paymentMethod = std::nullopt;
+    std::optional<EstimatedFee> estimatedFee = std::nullopt;
+    std::optional<double> eta = std::nullopt;
+    std::optional<ForOtherBookingInfo> forOtherBooking = std::nullopt;
+    std::optional<QString> booknowSupplierId = std::nullopt;
+    std::optional<QList<SpecialRequest>> requests = std::nullopt;
+};
+
 class OrderInfo
 {
 public:
-    // The fields that callers may give by name; absent unless given.
-    struct Extras
-    {
-        std::optional<ServiceProvider> service;
-        std::optional<PaymentMethod> paymentMethod;
-        std::optional<EstimatedFee> estimatedFee;
-        std::optional<double> eta;
-        std::optional<ForOtherBookingInfo> forOtherBooking;
-        std::optional<QString> booknowSupplierId;
-        std::optional<QList<SpecialRequest>> requests;
-    };
+    using Extras = OrderInfoExtras;
 
     // A new, empty stop list.
     OrderInfo();

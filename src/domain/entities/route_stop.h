@@ -13,17 +13,19 @@
 
 namespace corvela {
 
+// The fields that callers may give by name; absent unless given.
+struct RouteStopExtras
+{
+    std::optional<QList<Entrance>> entrances = std::nullopt;
+    std::optional<QString> mobile = std::nullopt;
+    std::optional<QString> name = std::nullopt;
+    std::optional<QString> remarks = std::nullopt;
+};
+
 class RouteStop
 {
 public:
-    // The fields that callers may give by name; absent unless given.
-    struct Extras
-    {
-        std::optional<QList<Entrance>> entrances;
-        std::optional<QString> mobile;
-        std::optional<QString> name;
-        std::optional<QString> remarks;
-    };
+    using Extras = RouteStopExtras;
 
     // An empty stop made now (value containers need one).
     RouteStop();
