@@ -1,0 +1,34 @@
+#pragma once
+// Where the map camera looks: its target and zoom (bearing and tilt stay 0 on our map).
+
+#include "domain/entities/lat_lng.h"
+
+#include <QMetaType>
+#include <QtQml/qqmlregistration.h>
+
+namespace corvela {
+
+struct CameraPosition
+{
+    Q_GADGET
+    QML_VALUE_TYPE(cameraPosition)
+    Q_PROPERTY(double latitude READ latitude)
+    Q_PROPERTY(double longitude READ longitude)
+    Q_PROPERTY(double zoom MEMBER zoom)
+    Q_PROPERTY(double bearing MEMBER bearing)
+    Q_PROPERTY(double tilt MEMBER tilt)
+
+public:
+    LatLng target;
+    double zoom = 0;
+    double bearing = 0;
+    double tilt = 0;
+
+    double latitude() const { return target.latitude; }
+    double longitude() const { return target.longitude; }
+    bool operator==(const CameraPosition &) const = default;
+};
+
+} // namespace corvela
+
+Q_DECLARE_METATYPE(corvela::CameraPosition)

@@ -1,0 +1,268 @@
+#include "utils/map_util.h"
+
+#include "presentation/widget/map/web_mercator.h"
+#include "utils/logger.h"
+
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace corvela {
+
+namespace {
+const QPointF kAssetMarkerAnchor{0.5, 0.75};
+const QPointF kSuggestionAnchor{0.5, 1.0};
+const QColor kPickupFallback{0x1F, 0x8A, 0x4C};
+const QColor kDropOffFallback{0xD4, 0x46, 0x32};
+
+int markerWidth(qreal devicePixelRatio)
+{
+    return std::max(1, int(devicePixelRatio * MapUtil::kMarkerWidthPoints));
+}
+
+MapMarker assetMarker(const QString &id, const LatLng &position, QImage icon)
+{
+    MapMarker marker;
+    marker.id = id;
+    marker.position = position;
+    marker.icon = std::move(icon);
+    marker.anchor = kAssetMarkerAnchor;
+    return marker;
+}
+
+// A map pin whose point is at three quarters of its height, like the asset pins.
+QImage drawnPin(int width, const QColor &color)
+{
+    const int height = width * 4 / 3;
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double r = width * 0.42;
+    const QPointF centre(width / 2.0, r + width * 0.04);
+    const QPointF tip(width / 2.0, height * 0.75);
+    QPainterPath pin;
+    pin.moveTo(tip);
+    pin.lineTo(centre.x() - r * 0.7, centre.y() + r * 0.7);
+    pin.arcTo(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), 225, -270);
+    pin.closeSubpath();
+    p.setPen(QPen(Qt::white, std::max(1.0, width / 20.0)));
+    p.setBrush(color);
+    p.drawPath(pin);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(centre, r * 0.38, r * 0.38);
+    p.setBrush(QColor(0, 0, 0, 50));
+    p.drawEllipse(QPointF(tip.x(), tip.y() + width * 0.02), width * 0.16, width * 0.05);
+    return image;
+}
+
+} // namespace
+
+QImage MapUtil::markerImage(const QString &asset, int width, const QColor &fallback)
+{
+    QImageReader reader(asset);
+    const QSize size = reader.size();
+    if (size.isValid() && size.width() > 0) {
+        reader.setScaledSize(QSize(width, std::max(1, int(std::lround(double(size.height()) * width / size.width())))));
+        QImage image = reader.read();
+        if (!image.isNull())
+            return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    Logger::debug(QStringLiteral("Marker image unavailable, drawing a pin: ") + asset);
+    return drawnPin(width, fallback);
+}
+
+MapMarker MapUtil::createPickupMarker(qreal devicePixelRatio, const LatLng &position)
+{
+    return assetMarker(QStringLiteral("pickup"), position,
+                       markerImage(kPickupMarkerAsset, markerWidth(devicePixelRatio), kPickupFallback));
+}
+
+MapMarker MapUtil::createDropOffMarker(qreal devicePixelRatio, const QString &id, const LatLng &position)
+{
+    return assetMarker(id, position, markerImage(kDropOffMarkerAsset, markerWidth(devicePixelRatio), kDropOffFallback));
+}
+
+MapMarker MapUtil::createSuggestionMarker(const QString &id, const LatLng &position)
+{
+    MapMarker marker;
+    marker.id = id;
+    marker.position = position;
+    marker.icon = createSuggestionLocationIcon();
+    marker.anchor = kSuggestionAnchor;
+    return marker;
+}
+
+const QImage &MapUtil::createSuggestionLocationIcon()
+{
+    static const QImage icon = [] {
+        QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(16, 16), 16, 16);
+        p.setBrush(QColor(0xD4, 0x46, 0x32));
+        p.drawEllipse(QPointF(16, 16), 12, 12);
+        return image;
+    }();
+    return icon;
+}
+
+LatLngBounds MapUtil::cameraBounds(const QList<LatLng> &points)
+{
+    double north = -90, south = 90, east = -180, west = 180;
+    for (const LatLng &p : points) {
+        north = std::max(north, p.latitude);
+        south = std::min(south, p.latitude);
+        east = std::max(east, p.longitude);
+        west = std::min(west, p.longitude);
+    }
+    if (north < south)
+        std::swap(north, south);
+    const double span = north - south;
+    return {{WebMercator::clampLatitude(south - span / 5), WebMercator::wrapLongitude(west)},
+            {WebMercator::clampLatitude(north + span), WebMercator::wrapLongitude(east)}};
+}
+
+} // namespace corvela
+
+// --- Route lines and geodesic distance -------------------------------------------------------
+
+namespace corvela {
+
+namespace {
+// WGS-84 as the distance formula uses it.
+constexpr double kSemiMinorAxis = 6356752.3142;
+constexpr double kFlattening = 0.0033528106718309896;
+constexpr double kOneMinusFlattening = 0.996647189328169;
+constexpr double kSecondEccentricitySquared = 0.006739496756586903;
+constexpr int kMaxIterations = 20;
+constexpr double kConvergence = 1e-12;
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+
+struct VincentyResult
+{
+    double meters = 0;
+    bool converged = false;
+};
+
+VincentyResult vincenty(double lat1, double lng1, double lat2, double lng2)
+{
+    const double L = (lng2 - lng1) * kDegree;
+    const double u1 = std::atan(kOneMinusFlattening * std::tan(lat1 * kDegree));
+    const double u2 = std::atan(kOneMinusFlattening * std::tan(lat2 * kDegree));
+    const double sinU1 = std::sin(u1), cosU1 = std::cos(u1);
+    const double sinU2 = std::sin(u2), cosU2 = std::cos(u2);
+
+    double lambda = L;
+    double sinSigma = 0, cosSigma = 0, sigma = 0, cosSqAlpha = 0, cos2SigmaM = 0;
+    bool converged = false;
+    for (int i = 0; i < kMaxIterations; ++i) {
+        const double sinLambda = std::sin(lambda), cosLambda = std::cos(lambda);
+        const double a = cosU2 * sinLambda;
+        const double b = cosU1 * sinU2 - sinU1 * cosU2 * cosLambda;
+        sinSigma = std::sqrt(a * a + b * b);
+        cosSigma = sinU1 * sinU2 + cosU1 * cosU2 * cosLambda;
+        if (sinSigma == 0 && cosSigma >= 0)
+            return {0, true}; // coincident points
+        sigma = std::atan2(sinSigma, cosSigma);
+        const double sinAlpha = sinSigma == 0 ? 0 : cosU1 * cosU2 * sinLambda / sinSigma;
+        cosSqAlpha = 1 - sinAlpha * sinAlpha;
+        // On the equator cos^2(alpha) is 0 and the term drops out.
+        cos2SigmaM = cosSqAlpha == 0 ? 0 : cosSigma - 2 * sinU1 * sinU2 / cosSqAlpha;
+        const double C = kFlattening / 16 * cosSqAlpha * (4 + kFlattening * (4 - 3 * cosSqAlpha));
+        const double previous = lambda;
+        lambda = L
+            + (1 - C) * kFlattening * sinAlpha
+                * (sigma + C * sinSigma * (cos2SigmaM + C * cosSigma * (-1 + 2 * cos2SigmaM * cos2SigmaM)));
+        if (std::abs(lambda - previous) <= kConvergence * std::abs(lambda)) {
+            converged = true;
+            break;
+        }
+    }
+
+    const double uSq = cosSqAlpha * kSecondEccentricitySquared;
+    const double A = 1 + uSq / 16384 * (4096 + uSq * (-768 + uSq * (320 - 175 * uSq)));
+    const double B = uSq / 1024 * (256 + uSq * (-128 + uSq * (74 - 47 * uSq)));
+    const double deltaSigma = B * sinSigma
+        * (cos2SigmaM
+           + B / 4
+               * (cosSigma * (-1 + 2 * cos2SigmaM * cos2SigmaM)
+                  - B / 6 * cos2SigmaM * (-3 + 4 * sinSigma * sinSigma) * (-3 + 4 * cos2SigmaM * cos2SigmaM)));
+    return {kSemiMinorAxis * A * (sigma - deltaSigma), converged};
+}
+
+// Pole to pole along a meridian: the longest geodesic there is (between antipodal points).
+double halfMeridian()
+{
+    static const double length = 2 * vincenty(0, 0, 90, 0).meters;
+    return length;
+}
+} // namespace
+
+double MapUtil::distance(double lat1, double lng1, double lat2, double lng2)
+{
+    const VincentyResult direct = vincenty(lat1, lng1, lat2, lng2);
+    if (direct.converged)
+        return direct.meters;
+    // Nearly antipodal: the antipode of the first point lies close to the second, where the
+    // formula settles, and the line through both is about half a meridian long.
+    const double viaAntipode = halfMeridian() - vincenty(-lat1, lng1 + 180.0, lat2, lng2).meters;
+    const double estimate = std::isnan(direct.meters) ? viaAntipode : std::max(direct.meters, viaAntipode);
+    return std::clamp(estimate, 0.0, halfMeridian());
+}
+
+std::optional<QList<LatLng>> MapUtil::decodePolylines(const QString &encoded)
+{
+    // Each value: 5-bit chunks, lowest first, offset by 63, 0x20 set on all but the last chunk;
+    // bit 0 of the joined value is the sign. A 32-bit value needs at most 7 chunks.
+    constexpr int kMaxShift = 30;
+    QList<LatLng> points;
+    points.reserve(encoded.size() / 4);
+    const QChar *it = encoded.constData();
+    const QChar *const end = it + encoded.size();
+    auto readValue = [&](qint64 &value) -> bool {
+        qint64 result = 0;
+        int shift = 0;
+        while (true) {
+            if (it == end || shift > kMaxShift)
+                return false;
+            const int chunk = it->unicode() - 63;
+            ++it;
+            if (chunk < 0 || chunk > 63)
+                return false;
+            result |= qint64(chunk & 0x1F) << shift;
+            shift += 5;
+            if (chunk < 0x20)
+                break;
+        }
+        value = (result & 1) ? ~(result >> 1) : (result >> 1);
+        return true;
+    };
+
+    qint64 lat = 0;
+    qint64 lng = 0;
+    while (it != end) {
+        qint64 dLat = 0;
+        qint64 dLng = 0;
+        if (!readValue(dLat) || !readValue(dLng)) {
+            Logger::error(QStringLiteral("Decode polyline error"),
+                          QStringLiteral("malformed value at offset %1 of %2").arg(it - encoded.constData()).arg(encoded.size()));
+            return std::nullopt;
+        }
+        lat += dLat;
+        lng += dLng;
+        points.append({WebMercator::clampLatitude(double(lat) / 1e5), WebMercator::wrapLongitude(double(lng) / 1e5)});
+    }
+    return points;
+}
+
+} // namespace corvela

@@ -1,0 +1,56 @@
+#pragma once
+// Map helpers shared by the map screens: markers from image assets, the drawn suggestion dot,
+// and the camera box that keeps a route in the lower part of the map.
+
+#include "presentation/widget/map/lat_lng_bounds.h"
+#include "presentation/widget/map/map_marker.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace corvela {
+
+class MapUtil
+{
+public:
+    static inline const QString kPickupMarkerAsset = QStringLiteral(":/res/image/ic_pickup_map.png");
+    static inline const QString kDropOffMarkerAsset = QStringLiteral(":/res/image/ic_dropoff_map.png");
+    static constexpr int kMarkerWidthPoints = 40;
+
+    // Marker "pickup" with the pickup pin, 40 logical points wide on a screen of this pixel ratio.
+    static MapMarker createPickupMarker(qreal devicePixelRatio, const LatLng &position);
+    // Marker `id` with the drop-off pin (the booking screen uses "drop_off_1" and "drop_off_2").
+    static MapMarker createDropOffMarker(qreal devicePixelRatio, const QString &id, const LatLng &position);
+    // Marker `id` with the suggestion dot, anchored at its bottom centre.
+    static MapMarker createSuggestionMarker(const QString &id, const LatLng &position);
+    // The suggestion dot: 32 x 32 pixels, a red disc in a white ring. Made once per process.
+    static const QImage &createSuggestionLocationIcon();
+
+    // The asset decoded to `width` pixels (truncated ratio x 40 for markers), height in
+    // proportion. A missing or unreadable asset gives a drawn pin of that width in `fallback`.
+    static QImage markerImage(const QString &asset, int width, const QColor &fallback);
+
+    // The camera box for a route: the points' box extended by its own height above and a fifth
+    // of it below, so the route sits under the controls at the top of the screen. Latitudes are
+    // clamped to [-90, 90], longitudes wrapped into [-180, 180). No points give the whole world.
+    static LatLngBounds cameraBounds(const QList<LatLng> &points);
+
+    // --- Route lines and geodesic distance ---------------------------------------------------
+
+    // The points of an encoded route line (precision 5, latitude before longitude), latitudes
+    // clamped to [-90, 90], longitudes wrapped into [-180, 180). Nothing, with "Decode polyline
+    // error" logged, for text that is not such a line. An empty text is an empty line.
+    static std::optional<QList<LatLng>> decodePolylines(const QString &encoded);
+
+    // Metres between two points in degrees on the WGS-84 ellipsoid (Vincenty's inverse formula,
+    // at most 20 iterations). Coincident points give 0. Nearly antipodal points, for which the
+    // iteration does not settle, give the larger of its last estimate and the half meridian less
+    // the distance from the second point to the antipode of the first, capped at the half
+    // meridian: within 0.2 % of the true length, finite for finite input.
+    static double distance(double lat1, double lng1, double lat2, double lng2);
+};
+
+} // namespace corvela
