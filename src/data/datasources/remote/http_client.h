@@ -1,0 +1,72 @@
+#pragma once
+// The one HTTP client of the module, shared by the typed clients. Each call stamps credentials,
+// traces the traffic, follows at most 5 redirects, enforces the time-outs and the body limit,
+// and answers 401 with one token refresh and one retry.
+
+#include "config/app_config.h"
+#include "data/datasources/remote/credentials_interceptor.h"
+#include "data/datasources/remote/http_client_error.h"
+#include "data/datasources/remote/http_request.h"
+#include "data/datasources/remote/traffic_log.h"
+
+#include <QCoroTask>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace corvela {
+
+// Time-outs are settings only so tests can shorten them.
+struct HttpClientOptions
+{
+    int connectTimeoutMs = 30000;
+    int receiveTimeoutMs = 30000;
+    int maxRedirects = 5;
+    qint64 maxBodyBytes = 16 * 1024 * 1024;
+};
+
+class HttpClient
+{
+public:
+    using Options = HttpClientOptions;
+
+    static inline const QByteArray defaultContentType = "application/json; charset=utf-8";
+
+    // The base URL is the environment's `apiBaseUrl`; tokens are read from `config` at each send.
+    explicit HttpClient(std::shared_ptr<AppConfig> config, Options options = {});
+    ~HttpClient();
+    HttpClient(const HttpClient &) = delete;
+    HttpClient &operator=(const HttpClient &) = delete;
+
+    // Sends `request`; answers a 2xx response or throws HttpClientError.
+    QCoro::Task<HttpResponse> send(HttpRequest request);
+
+    const std::shared_ptr<AppConfig> &config() const { return m_config; }
+    QString baseUrl() const;
+    QUrl resolve(const HttpRequest &request) const;
+
+    // Where the traffic trace goes (the console unless replaced; an empty sink turns it off).
+    void setTrafficSink(TrafficLog::Sink sink) { m_log.setSink(std::move(sink)); }
+
+    // One exchange on the wire with credentials and trace, without the refresh handling.
+    struct Outcome
+    {
+        std::optional<HttpResponse> response;
+        std::optional<HttpClientError> error;
+    };
+    QCoro::Task<Outcome> exchange(HttpRequest request);
+
+private:
+    QCoro::Task<Outcome> perform(const HttpRequest &request, const QUrl &url);
+
+    std::shared_ptr<AppConfig> m_config;
+    Options m_options;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    CredentialsInterceptor m_credentials;
+    TrafficLog m_log;
+};
+
+} // namespace corvela

@@ -1,0 +1,36 @@
+#include "data/datasources/remote/http_client_error.h"
+
+#include "core/json/json_reader.h"
+
+namespace corvela {
+
+HttpClientError::HttpClientError(Kind kind, QString message, std::optional<HttpResponse> response)
+    : ErrorOf(std::move(message)), m_kind(kind), m_response(std::move(response))
+{
+}
+
+std::optional<QString> HttpClientError::serverMessage() const
+{
+    if (!m_response || m_response->body.isEmpty())
+        return std::nullopt;
+    try {
+        const Json body = parseJson(m_response->body);
+        if (!body.is_object())
+            return std::nullopt;
+        const auto valueOf = [&](const char *key) -> const Json * {
+            const auto it = body.find(key);
+            return it == body.end() || it->is_null() ? nullptr : &*it;
+        };
+        const Json *chosen = valueOf("description");
+        if (!chosen)
+            chosen = valueOf("message");
+        if (!chosen || !chosen->is_string())
+            return std::nullopt;
+        const QString text = QString::fromStdString(chosen->get<std::string>());
+        return text.isEmpty() ? std::nullopt : std::optional(text);
+    } catch (const JsonReadError &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace corvela

@@ -1,0 +1,42 @@
+#pragma once
+// The HTTP traffic trace: every request, answer and failure, written to the console in every
+// build, with credentials masked (the "Authorization" value, "token" and "refresh_token" in
+// bodies, and the "token" query parameter of an address).
+
+#include "data/datasources/remote/http_request.h"
+
+#include <QUrl>
+
+#include <functional>
+
+namespace corvela {
+
+class HttpClientError;
+
+class TrafficLog
+{
+public:
+    using Sink = std::function<void(const QString &text)>;
+    static inline const QString mask = QStringLiteral("***");
+
+    // Writes to the process's standard error.
+    static Sink consoleSink();
+
+    void setSink(Sink sink) { m_sink = std::move(sink); }
+
+    void onRequest(const HttpRequest &request, const QUrl &url) const;
+    void onResponse(const HttpResponse &response) const;
+    void onError(const HttpRequest &request, const QUrl &url, const HttpClientError &error) const;
+
+    // Masking, shared with error messages that may carry an address.
+    static QString maskUrl(const QUrl &url);
+    static QString maskBody(const QByteArray &body);
+
+private:
+    static QString headerLines(const QList<HttpHeader> &headers);
+    void write(const QString &text) const;
+
+    Sink m_sink = consoleSink();
+};
+
+} // namespace corvela
