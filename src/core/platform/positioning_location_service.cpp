@@ -1,0 +1,118 @@
+#include "core/platform/positioning_location_service.h"
+
+#include "core/error.h"
+
+#include <QCoroTimer>
+#include <QGeoPositionInfo>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace corvela {
+
+namespace {
+DevicePosition toDevicePosition(const QGeoPositionInfo &info)
+{
+    const QGeoCoordinate c = info.coordinate();
+    const double accuracy = info.hasAttribute(QGeoPositionInfo::HorizontalAccuracy)
+        ? info.attribute(QGeoPositionInfo::HorizontalAccuracy)
+        : 0;
+    return {c.latitude(), c.longitude(), accuracy};
+}
+
+QString describe(QGeoPositionInfoSource::Error error)
+{
+    switch (error) {
+    case QGeoPositionInfoSource::AccessError: return QStringLiteral("location access refused");
+    case QGeoPositionInfoSource::ClosedError: return QStringLiteral("location services are off");
+    case QGeoPositionInfoSource::UpdateTimeoutError: return QStringLiteral("no position in time");
+    case QGeoPositionInfoSource::UnknownSourceError: return QStringLiteral("positioning failed");
+    case QGeoPositionInfoSource::NoError: break;
+    }
+    return QStringLiteral("positioning failed");
+}
+} // namespace
+
+PositioningLocationService::PositioningLocationService(QObject *parent)
+    : PositioningLocationService(QGeoPositionInfoSource::createDefaultSource(nullptr), parent)
+{}
+
+PositioningLocationService::PositioningLocationService(QGeoPositionInfoSource *source, QObject *parent)
+    : LocationService(parent)
+    , m_source(source)
+{
+    if (!m_source)
+        return;
+    m_source->setParent(this);
+    connect(m_source, &QGeoPositionInfoSource::positionUpdated, this, [this](const QGeoPositionInfo &info) {
+        if (info.isValid())
+            Q_EMIT positionUpdated(toDevicePosition(info));
+    });
+    connect(m_source, &QGeoPositionInfoSource::errorOccurred, this, [this](QGeoPositionInfoSource::Error error) {
+        if (error == QGeoPositionInfoSource::AccessError)
+            m_accessRefused = true;
+    });
+}
+
+LocationPermission PositioningLocationService::permission() const
+{
+    return m_source && !m_accessRefused ? LocationPermission::whileInUse : LocationPermission::deniedForever;
+}
+
+QCoro::Task<LocationPermission> PositioningLocationService::checkPermission()
+{
+    co_return permission();
+}
+
+QCoro::Task<LocationPermission> PositioningLocationService::requestPermission()
+{
+    co_return permission();
+}
+
+QCoro::Task<DevicePosition> PositioningLocationService::getCurrentPosition(std::chrono::milliseconds timeLimit)
+{
+    if (!m_source)
+        throw PlatformError(QStringLiteral("No positioning source on this device"));
+    const QPointer<QGeoPositionInfoSource> source = m_source;
+
+    // The timer ends the wait: at the time limit, or at once when the source has answered.
+    QTimer settled;
+    settled.setSingleShot(true);
+    std::optional<QGeoPositionInfo> answer;
+    std::optional<QGeoPositionInfoSource::Error> failure;
+    QObject connections; // the handlers below live as long as this wait
+    connect(source, &QGeoPositionInfoSource::positionUpdated, &connections, [&](const QGeoPositionInfo &info) {
+        if (!answer && !failure && info.isValid()) {
+            answer = info;
+            settled.start(0);
+        }
+    });
+    connect(source, &QGeoPositionInfoSource::errorOccurred, &connections, [&](QGeoPositionInfoSource::Error error) {
+        if (!answer && !failure) {
+            failure = error;
+            settled.start(0);
+        }
+    });
+
+    const auto limit = std::max(timeLimit, std::chrono::milliseconds(1));
+    settled.start(limit);
+    source->setPreferredPositioningMethods(QGeoPositionInfoSource::AllPositioningMethods);
+    source->requestUpdate(int(limit.count()));
+    co_await qCoro(settled).waitForTimeout();
+
+    if (answer)
+        co_return toDevicePosition(*answer);
+    throw PlatformError(describe(failure.value_or(QGeoPositionInfoSource::UpdateTimeoutError)));
+}
+
+std::optional<DevicePosition> PositioningLocationService::lastKnownPosition() const
+{
+    if (!m_source)
+        return std::nullopt;
+    const QGeoPositionInfo info = m_source->lastKnownPosition();
+    if (!info.isValid())
+        return std::nullopt;
+    return toDevicePosition(info);
+}
+
+} // namespace corvela

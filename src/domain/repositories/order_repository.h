@@ -1,0 +1,47 @@
+#pragma once
+// Orders on the ride back end (services, prices, drivers, creation, lists) and the pending order
+// kept on the device.
+
+#include "core/resources/data_state.h"
+#include "data/datasources/remote/params/estimate_fee_request_params.h"
+#include "domain/entities/driver_info_book_now.h"
+#include "domain/entities/estimated_fee_data.h"
+#include "domain/entities/eta.h"
+#include "domain/entities/near_by_driver.h"
+#include "domain/entities/order.h"
+#include "domain/entities/order_detail.h"
+#include "domain/entities/order_info.h"
+#include "domain/entities/pending_order.h"
+#include "domain/entities/service_provider.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+namespace corvela {
+
+class OrderRepository
+{
+public:
+    virtual ~OrderRepository() = default;
+
+    // The ride services offered at a point.
+    virtual QCoro::Task<DataState<QList<ServiceProvider>>> getServiceList(double lat, double lng) = 0;
+    virtual QCoro::Task<DataState<QList<EstimatedFeeData>>> estimateFee(EstimateFeeRequestParams params) = 0;
+    // Drivers of a service around a point; sends the user's access token.
+    virtual QCoro::Task<DataState<QList<NearByDriver>>> getNearByDrivers(QString serviceId, double lat, double lng) = 0;
+    virtual QCoro::Task<DataState<Eta>> getETA(double pickupLat, double pickupLng, double driverLat,
+                                               double driverLng) = 0;
+    // Creates the order with the host app's attribution data attached.
+    virtual QCoro::Task<DataState<Order>> createOrder(OrderInfo orderInfo) = 0;
+    virtual QCoro::Task<DataState<OrderDetail>> getOrderDetail(QString orderId) = 0;
+    // The user's orders in any of `statuses`.
+    virtual QCoro::Task<DataState<QList<Order>>> getOrders(QList<OrderStatus> statuses) = 0;
+    virtual QCoro::Task<DataState<DriverInfoBookNow>> getDriverInfoBookNow(QString code, QString serviceId) = 0;
+
+    virtual QCoro::Task<DataState<QList<PendingOrder>>> getPendingOrders() = 0;
+    virtual QCoro::Task<DataState<Unit>> savePendingOrder(PendingOrder order) = 0;
+    virtual QCoro::Task<DataState<Unit>> deletePendingOrders() = 0;
+};
+
+} // namespace corvela

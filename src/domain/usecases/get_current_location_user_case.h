@@ -1,0 +1,36 @@
+#pragma once
+// The stop at the user's position: from the device when it may and can tell, else the host
+// app's pickup.
+
+#include "core/platform/location_service.h"
+#include "domain/entities/route_stop.h"
+#include "domain/usecases/get_geo_location_use_case.h"
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace corvela {
+
+class GetCurrentLocationUserCase
+{
+public:
+    static constexpr std::chrono::milliseconds kPositionTimeLimit{10000};
+
+    GetCurrentLocationUserCase(std::shared_ptr<GetGeoLocationUseCase> getGeoLocation,
+                               std::shared_ptr<LocationService> locationService);
+    virtual ~GetCurrentLocationUserCase() = default;
+
+    // Asks for the permission once when it is not decided yet. Without it, or when the position
+    // cannot be had within 10 s, answers the host's pickup. With a position whose address cannot
+    // be found, answers nothing.
+    virtual QCoro::Task<std::optional<RouteStop>> getCurrentLocationSDK();
+
+private:
+    std::shared_ptr<GetGeoLocationUseCase> m_getGeoLocation;
+    std::shared_ptr<LocationService> m_locationService;
+};
+
+} // namespace corvela

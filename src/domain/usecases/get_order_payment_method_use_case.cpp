@@ -1,0 +1,23 @@
+#include "domain/usecases/get_order_payment_method_use_case.h"
+
+#include <utility>
+
+namespace corvela {
+
+GetOrderPaymentMethodUseCase::GetOrderPaymentMethodUseCase(std::shared_ptr<PaymentRepository> repository)
+    : m_repository(std::move(repository))
+{}
+
+QCoro::Task<DataState<QList<PaymentMethod>>> GetOrderPaymentMethodUseCase::call()
+{
+    const std::shared_ptr<PaymentRepository> repository = m_repository;
+    const DataState<std::optional<QString>> lastUsed = co_await repository->getLastUsePaymentMethod();
+    DataState<QList<PaymentMethod>> methods = co_await repository->getOrderPaymentMethods();
+    if (lastUsed.isSuccess() && lastUsed.data() && methods.isSuccess()) {
+        for (PaymentMethod &method : methods.data())
+            method.isDefault = method.code == *lastUsed.data();
+    }
+    co_return methods;
+}
+
+} // namespace corvela

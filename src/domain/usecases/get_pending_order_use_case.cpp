@@ -1,0 +1,52 @@
+#include "domain/usecases/get_pending_order_use_case.h"
+
+#include "core/async/detached.h"
+#include "platform_channel/platform_channel.h"
+#include "utils/map_util.h"
+
+#include <QDateTime>
+
+#include <utility>
+
+namespace corvela {
+
+namespace {
+// The distance check passes when the host has no position or the order no stop.
+QCoro::Task<bool> isNearUser(PendingOrder order)
+{
+    const std::optional<RouteStop> user = co_await PlatformChannel::getCurrentLocation();
+    if (!user || order.routeStops.isEmpty())
+        co_return true;
+    const RouteStop &pickup = order.routeStops.first();
+    const double meters = MapUtil::distance(user->lat, user->lng, pickup.lat, pickup.lng);
+    co_return !(meters > GetPendingOrderUseCase::kMaxDistanceMeters);
+}
+} // namespace
+
+GetPendingOrderUseCase::GetPendingOrderUseCase(std::shared_ptr<OrderRepository> repository)
+    : m_repository(std::move(repository))
+{}
+
+bool GetPendingOrderUseCase::isRecent(qint64 createdAtMs, qint64 nowMs)
+{
+    const qint64 wholeMinutes = (nowMs - createdAtMs) / 60000; // truncated
+    return wholeMinutes <= kMaxAgeMinutes;
+}
+
+QCoro::Task<DataState<PendingOrder>> GetPendingOrderUseCase::call()
+{
+    const std::shared_ptr<OrderRepository> repository = m_repository;
+    const DataState<QList<PendingOrder>> stored = co_await repository->getPendingOrders();
+    if (!stored.isSuccess() || stored.data().isEmpty())
+        co_return DataState<PendingOrder>::failed();
+
+    const PendingOrder order = stored.data().first();
+    const bool valid = isRecent(order.createdAt, QDateTime::currentMSecsSinceEpoch()) && co_await isNearUser(order);
+    if (valid)
+        co_return DataState<PendingOrder>::success(order);
+
+    startDetached(repository->deletePendingOrders());
+    co_return DataState<PendingOrder>::failed();
+}
+
+} // namespace corvela

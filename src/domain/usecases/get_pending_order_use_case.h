@@ -1,0 +1,31 @@
+#pragma once
+// The pending order, when it may still be offered to the user.
+
+#include "core/usecases/usecase.h"
+#include "domain/repositories/order_repository.h"
+
+#include <memory>
+
+namespace corvela {
+
+class GetPendingOrderUseCase : public NoParamsUseCase<PendingOrder>
+{
+public:
+    static constexpr qint64 kMaxAgeMinutes = 15;
+    static constexpr double kMaxDistanceMeters = 300;
+
+    explicit GetPendingOrderUseCase(std::shared_ptr<OrderRepository> repository);
+
+    // The first stored order while it is at most 15 whole minutes old and its pickup is at most
+    // 300 m from where the host app says the user is. A stale order starts the clearing of the
+    // store (not awaited). Every other outcome is a failure without error.
+    QCoro::Task<DataState<PendingOrder>> call() override;
+
+    // Whole minutes from `createdAtMs` to `nowMs`, truncated, at most 15.
+    static bool isRecent(qint64 createdAtMs, qint64 nowMs);
+
+private:
+    std::shared_ptr<OrderRepository> m_repository;
+};
+
+} // namespace corvela

@@ -1,0 +1,18 @@
+#include "domain/usecases/save_pending_order_use_case.h"
+
+#include <utility>
+
+namespace corvela {
+
+SavePendingOrderUseCase::SavePendingOrderUseCase(std::shared_ptr<OrderRepository> repository)
+    : m_repository(std::move(repository))
+{}
+
+QCoro::Task<DataState<Unit>> SavePendingOrderUseCase::call(PendingOrder params)
+{
+    const std::shared_ptr<OrderRepository> repository = m_repository;
+    co_await repository->deletePendingOrders(); // a failed delete does not stop the save
+    co_return co_await repository->savePendingOrder(std::move(params));
+}
+
+} // namespace corvela
