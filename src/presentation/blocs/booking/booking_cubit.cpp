@@ -1,0 +1,436 @@
+#include "presentation/blocs/booking/booking_cubit.h"
+
+#include "core/async/detached.h"
+#include "utils/analytics/analytics_events.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace corvela {
+
+namespace {
+
+// Calls a use case that nobody waits for, keeping it (and so its repository) alive until it has
+// answered, even when the state holder is released meanwhile.
+template<typename UseCase, typename... Args>
+auto callKeepingAlive(std::shared_ptr<UseCase> useCase, Args... args) -> decltype(useCase->call(std::move(args)...))
+{
+    co_return co_await useCase->call(std::move(args)...);
+}
+
+ErrorPtr errorWithoutMessage()
+{
+    return std::make_shared<PlainError>(QString());
+}
+
+} // namespace
+
+BookingCubit::BookingCubit(Dependencies dependencies, QObject *parent)
+    : Cubit(UIInitialState{}, parent)
+    , EventBusMixin(dependencies.eventBus)
+    , m_deps(std::move(dependencies))
+{
+}
+
+void BookingCubit::close()
+{
+    cancelSubscriptions();
+    Cubit::close();
+}
+
+void BookingCubit::_emitCurrentState()
+{
+    emit(BookingState{m_orderInfo, m_showSpecialRequestTooltip});
+}
+
+QCoro::Task<> BookingCubit::init(SharedRouteStops stops, std::optional<PendingOrder> pendingOrder)
+{
+    const OwnerGuard guard(this);
+    if (!stops)
+        stops = std::make_shared<QList<RouteStop>>();
+    if (!stops->isEmpty()) {
+        RouteStop &pickup = (*stops)[0];
+        pickup.mobile = m_deps.appConfig->userId;
+        pickup.name = m_deps.appConfig->userName;
+    }
+    // The host's code is handed out once: it is left for a later booking when the pending
+    // order brings its own.
+    std::optional<QString> promoCode;
+    if (pendingOrder && pendingOrder->promoCode)
+        promoCode = pendingOrder->promoCode;
+    else
+        promoCode = m_deps.appConfig->getPendingPromoCode();
+    m_orderInfo = std::make_shared<OrderInfo>(std::move(promoCode), std::move(stops));
+
+    co_await _specialRequestSeen();
+    if (!guard)
+        co_return;
+    _emitCurrentState();
+    std::optional<QString> preferredServiceId;
+    if (pendingOrder) {
+        m_selectedPaymentCode = pendingOrder->paymentMethodCode;
+        preferredServiceId = pendingOrder->serviceId;
+    }
+    co_await _getServiceList(std::move(preferredServiceId));
+    if (!guard)
+        co_return;
+    co_await _getDefaultPaymentMethod();
+    if (!guard)
+        co_return;
+    co_await _estimateFee();
+    if (!guard)
+        co_return;
+    co_await _getEta();
+}
+
+QCoro::Task<> BookingCubit::_specialRequestSeen()
+{
+    const OwnerGuard guard(this);
+    const auto getSeen = m_deps.getSpecialRequestTooltipSeen;
+    const DataState<qint64> seen = co_await getSeen->call();
+    if (!guard || !seen.isSuccess())
+        co_return;
+    if (seen.data() > 10)
+        m_showSpecialRequestTooltip = false;
+    else
+        startDetached(callKeepingAlive(m_deps.increaseSpecialRequestTooltipSeen));
+}
+
+QCoro::Task<> BookingCubit::_getServiceList(std::optional<QString> preferredServiceId)
+{
+    const OwnerGuard guard(this);
+    if (!m_orderInfo || m_orderInfo->stops().isEmpty()) {
+        emit(UIErrorState{errorWithoutMessage()});
+        co_return;
+    }
+    const RouteStop &pickup = m_orderInfo->stops().first();
+    LocationParams params;
+    params.lat = pickup.lat;
+    params.lng = pickup.lng;
+    emit(UILoadingState{true});
+    const auto useCase = m_deps.getServiceList;
+    const DataState<QList<ServiceProvider>> services = co_await useCase->call(params);
+    if (!guard)
+        co_return;
+    emit(UILoadingState{false});
+    if (!services.isSuccess()) {
+        if (const ErrorPtr error = services.error())
+            emit(UIErrorState{error});
+        co_return;
+    }
+    if (services.data().isEmpty()) {
+        emit(PickupLocationNotSupport{});
+        co_return;
+    }
+    const ServiceProvider *chosen = &services.data().first();
+    if (preferredServiceId) {
+        for (const ServiceProvider &service : services.data()) {
+            if (service.id == *preferredServiceId) {
+                chosen = &service;
+                break;
+            }
+        }
+    }
+    m_orderInfo->service = *chosen;
+    m_orderInfo->validateRequests();
+    _emitCurrentState();
+}
+
+QCoro::Task<> BookingCubit::_getDefaultPaymentMethod()
+{
+    const OwnerGuard guard(this);
+    const auto useCase = m_deps.getOrderPaymentMethod;
+    const DataState<QList<PaymentMethod>> methods = co_await useCase->call();
+    if (!guard)
+        co_return;
+    if (!methods.isSuccess()) {
+        if (const ErrorPtr error = methods.error())
+            emit(UIErrorState{error});
+        co_return;
+    }
+    QList<PaymentMethod> usable;
+    for (const PaymentMethod &method : methods.data())
+        if (method.isValid())
+            usable.append(method);
+    m_paymentMethods = usable;
+
+    if (m_orderInfo) {
+        if (m_selectedPaymentCode) {
+            // Every match is taken in turn, so the last one wins.
+            for (const PaymentMethod &method : usable)
+                if (method.code.compare(*m_selectedPaymentCode, Qt::CaseInsensitive) == 0)
+                    m_orderInfo->paymentMethod = method;
+        }
+        if (!m_orderInfo->paymentMethod) {
+            const auto isDefault = std::find_if(usable.cbegin(), usable.cend(),
+                                                [](const PaymentMethod &method) { return method.isDefault; });
+            if (isDefault != usable.cend())
+                m_orderInfo->paymentMethod = *isDefault;
+            else if (!usable.isEmpty())
+                m_orderInfo->paymentMethod = usable.first();
+        }
+    }
+    _emitCurrentState();
+}
+
+QCoro::Task<> BookingCubit::_estimateFee()
+{
+    const OwnerGuard guard(this);
+    if (!m_orderInfo || m_orderInfo->stops().size() < 2 || !m_orderInfo->service) {
+        _emitCurrentState();
+        co_return;
+    }
+    emit(UILoadingState{true});
+    EstimateFeeRequestParams params = EstimateFeeRequestParams::fromOrderInfo(*m_orderInfo);
+    const auto useCase = m_deps.estimateFee;
+    const DataState<QList<EstimatedFeeData>> answer = co_await useCase->call(std::move(params));
+    if (!guard)
+        co_return;
+    emit(UILoadingState{false});
+    if (!answer.isSuccess()) {
+        if (const ErrorPtr error = answer.error())
+            emit(UIErrorState{error});
+        co_return;
+    }
+    // The service as the order holds it now, which may differ from the one that was asked about.
+    const EstimatedFeeData *entry = nullptr;
+    if (m_orderInfo && m_orderInfo->service) {
+        for (const EstimatedFeeData &candidate : answer.data()) {
+            if (candidate.serviceId == m_orderInfo->service->id) {
+                entry = &candidate;
+                break;
+            }
+        }
+    }
+    if (entry) {
+        if (entry->error) {
+            m_orderInfo->estimatedFee.reset();
+            emit(EstimatedFeeError{*entry->error});
+        } else if (entry->data) {
+            m_orderInfo->estimatedFee = entry->data;
+            startDetached(_savePendingOrder());
+        }
+    }
+    _emitCurrentState();
+}
+
+QCoro::Task<> BookingCubit::_getEta()
+{
+    const OwnerGuard guard(this);
+    if (!m_orderInfo || m_orderInfo->stops().isEmpty() || !m_orderInfo->service)
+        co_return;
+    GetEtaParams params;
+    params.pickup = m_orderInfo->stops().first();
+    params.serviceId = m_orderInfo->service->id;
+    emit(UILoadingState{true});
+    const auto useCase = m_deps.getEta;
+    const DataState<Eta> eta = co_await useCase->call(std::move(params));
+    if (!guard)
+        co_return;
+    emit(UILoadingState{false});
+    if (!eta.isSuccess() || !m_orderInfo)
+        co_return;
+    m_orderInfo->eta = eta.data().eta;
+    _emitCurrentState();
+}
+
+QCoro::Task<> BookingCubit::_savePendingOrder()
+{
+    const OwnerGuard guard(this);
+    const std::optional<PendingOrder> pending = m_orderInfo ? m_orderInfo->toPendingOrder() : std::nullopt;
+    if (!pending) {
+        // An order that cannot be booked replaces no pending order: the store is only cleared.
+        co_await callKeepingAlive(m_deps.deletePendingOrders);
+        co_return;
+    }
+    const std::shared_ptr<EventBus> bus = m_deps.eventBus;
+    co_await callKeepingAlive(m_deps.savePendingOrder, *pending);
+    // The home screen reloads on this event, also when this booking screen was closed meanwhile.
+    if (guard)
+        fireEvent(PendingOrderCreatedEvent{});
+    else
+        bus->fire(PendingOrderCreatedEvent{});
+}
+
+QCoro::Task<> BookingCubit::getOnGoingOrders()
+{
+    const OwnerGuard guard(this);
+    const auto useCase = m_deps.getOnGoingOrders;
+    const DataState<QList<Order>> orders = co_await useCase->call();
+    if (guard && orders.isSuccess() && !orders.data().isEmpty())
+        emit(HasOnGoingOrderState{});
+}
+
+QCoro::Task<> BookingCubit::getOrderDetail(QString orderId)
+{
+    const OwnerGuard guard(this);
+    const auto useCase = m_deps.getOrderDetail;
+    const DataState<OrderDetail> detail = co_await useCase->call(std::move(orderId));
+    if (!guard || !detail.isSuccess())
+        co_return;
+    m_selectedPaymentCode = detail.data().paymentMethod;
+    emit(GetOrderDetailSuccess{detail.data()});
+}
+
+QCoro::Task<> BookingCubit::updateRouteStops(SharedRouteStops stops)
+{
+    const OwnerGuard guard(this);
+    if (!m_orderInfo || !stops)
+        co_return;
+    const QList<RouteStop> &previous = m_orderInfo->stops();
+    // Any difference counts, however small.
+    const bool pickupMoved = !stops->isEmpty() && !previous.isEmpty()
+        && (stops->first().lat != previous.first().lat || stops->first().lng != previous.first().lng);
+    m_orderInfo->path = std::move(stops);
+    if (pickupMoved) {
+        std::optional<QString> currentServiceId;
+        if (m_orderInfo->service)
+            currentServiceId = m_orderInfo->service->id;
+        co_await _getServiceList(std::move(currentServiceId));
+        if (!guard)
+            co_return;
+    }
+    startDetached(_estimateFee());
+    startDetached(_getEta());
+}
+
+QCoro::Task<> BookingCubit::onSwitchTap()
+{
+    const OwnerGuard guard(this);
+    if (!m_orderInfo || m_orderInfo->stops().size() <= 2)
+        co_return;
+    m_orderInfo->path->swapItemsAt(1, 2);
+    _emitCurrentState();
+    co_await _estimateFee();
+    if (!guard)
+        co_return;
+    co_await _getEta();
+}
+
+void BookingCubit::setSelectedMethod(const QString &code, const std::optional<QString> &methodId)
+{
+    m_selectedPaymentCode = code;
+    if (!m_paymentMethods) {
+        startDetached(_getDefaultPaymentMethod());
+    } else {
+        const bool matchId = methodId && !methodId->isEmpty();
+        const auto found = std::find_if(m_paymentMethods->cbegin(), m_paymentMethods->cend(),
+                                        [&](const PaymentMethod &method) {
+                                            return method.code == code && (!matchId || method.methodId == methodId);
+                                        });
+        if (found != m_paymentMethods->cend() && m_orderInfo) {
+            m_orderInfo->paymentMethod = *found;
+            _emitCurrentState();
+            startDetached(_estimateFee());
+        } else {
+            // Fetched again, the methods are matched by the new code without regard to case.
+            startDetached(_getDefaultPaymentMethod());
+        }
+    }
+    startDetached(callKeepingAlive(m_deps.saveLastUsePayment, code));
+}
+
+void BookingCubit::applyRequest(const QList<SpecialRequest> &requests)
+{
+    if (!m_orderInfo)
+        return;
+    m_orderInfo->requests = requests;
+    if (!requests.isEmpty())
+        m_showSpecialRequestTooltip = false;
+    _emitCurrentState();
+    startDetached(_estimateFee());
+}
+
+void BookingCubit::removePromoCode()
+{
+    if (!m_orderInfo)
+        return;
+    m_orderInfo->promoCode.reset();
+    startDetached(_estimateFee());
+}
+
+void BookingCubit::updateOrderInfo(std::shared_ptr<OrderInfo> orderInfo)
+{
+    if (!orderInfo)
+        return;
+    m_orderInfo = std::move(orderInfo);
+    _emitCurrentState();
+    startDetached(_savePendingOrder());
+}
+
+void BookingCubit::updateForOtherBookingInfo(const std::optional<ForOtherBookingInfo> &info)
+{
+    if (!m_orderInfo)
+        return;
+    m_orderInfo->forOtherBooking = info;
+    _emitCurrentState();
+}
+
+void BookingCubit::removeForOtherBookingInfo()
+{
+    updateForOtherBookingInfo(std::nullopt);
+}
+
+QCoro::Task<> BookingCubit::onBookTap()
+{
+    const OwnerGuard guard(this);
+    const std::shared_ptr<OrderInfo> order = m_orderInfo;
+    if (!order || !order->isValid()) {
+        _trackBookBtnEvent(order ? *order : OrderInfo(), std::nullopt);
+        co_return;
+    }
+    order->setForOtherBookingToPickupStop();
+    emit(UILoadingState{true});
+    const auto createOrder = m_deps.createOrder;
+    const auto deletePendingOrders = m_deps.deletePendingOrders;
+    const DataState<Order> created = co_await createOrder->call(*order);
+    // The order exists once created, so the pending copy goes and the analytics are reported
+    // even when the screen was closed meanwhile; only the states need the state holder.
+    if (guard)
+        emit(UILoadingState{false});
+    if (created.isSuccess()) {
+        const QString orderId = created.data().id;
+        if (guard)
+            emit(CreateOrderSuccess{orderId, order->paymentMethod.value_or(PaymentMethod{})});
+        startDetached(callKeepingAlive(deletePendingOrders));
+        _trackBookBtnEvent(*order, orderId);
+        _trackBookBtnEvent(*order, std::nullopt);
+        co_return;
+    }
+    if (guard) {
+        if (const ErrorPtr error = created.error())
+            emit(UIErrorState{error});
+    }
+    _trackBookBtnEvent(*order, std::nullopt);
+}
+
+void BookingCubit::_trackBookBtnEvent(const OrderInfo &order, const std::optional<QString> &orderId)
+{
+    if (orderId)
+        AnalyticsEvents::track([&] { return AnalyticsEvents::placeOrderBookCreated(*orderId, order); });
+    else
+        AnalyticsEvents::track([&] { return AnalyticsEvents::placeOrderBook(order); });
+}
+
+QCoro::Task<> BookingCubit::getDriverInfoBookNow(QString code, QString serviceId)
+{
+    const OwnerGuard guard(this);
+    GetDriverInfoBookNowParams params;
+    params.code = std::move(code);
+    params.serviceId = std::move(serviceId);
+    emit(UILoadingState{true});
+    const auto useCase = m_deps.getDriverInfoBookNow;
+    const DataState<DriverInfoBookNow> driver = co_await useCase->call(std::move(params));
+    if (!guard)
+        co_return;
+    emit(UILoadingState{false});
+    if (driver.isSuccess()) {
+        emit(GetDriverInfoBookNowSuccess{driver.data()});
+        co_return;
+    }
+    // Only failures of the HTTP exchange are shown; an unreadable answer stays silent.
+    if (auto httpError = std::dynamic_pointer_cast<const HttpClientError>(driver.error()))
+        emit(GetDriverInfoBookNowError{std::move(httpError)});
+}
+
+} // namespace corvela
