@@ -263,7 +263,8 @@ SandboxReply SandboxBackend::refreshToken(const SandboxRequest &r)
     const QString refresh = str(body, "refresh_token");
     if (refresh.isEmpty() || !m_validRefresh.contains(refresh))
         return SandboxReply::error(401, QStringLiteral("Refresh token is invalid"));
-    m_validRefresh.remove(refresh); // refresh tokens rotate
+    // Used refresh tokens stay valid: clients refresh without coordinating, so two requests
+    // may present the same one.
     Json answer = Json::object();
     answer["token"] = s(issueToken());
     answer["refresh_token"] = s(issueRefresh());
