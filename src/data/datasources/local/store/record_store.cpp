@@ -317,7 +317,8 @@ QCoro::Task<void> RecordStore::open(QString directory)
     if (!QDir().mkpath(directory))
         throw StoreError(QStringLiteral("cannot create the store directory %1").arg(directory));
     const QString path = QDir(directory).filePath(QLatin1String(fileName));
-    const OpenOutcome outcome = co_await m_worker->call<OpenOutcome>([path](Connection &connection) {
+    // The future is made in its own statement: g++ 12 mishandles temporaries inside co_await.
+    QFuture<OpenOutcome> opening = m_worker->call<OpenOutcome>([path](Connection &connection) {
         OpenOutcome result;
         const int rc = connection.open(path, &result.error);
         if (connection.isOpen())
@@ -333,6 +334,7 @@ QCoro::Task<void> RecordStore::open(QString directory)
         connection.open(path, &result.error);
         return result;
     });
+    const OpenOutcome outcome = co_await opening;
     if (!outcome.movedAside.isEmpty())
         Logger::error(QStringLiteral("Error"),
                       QStringLiteral("record store %1 was not a readable database; kept as %2, started a new store")
@@ -348,7 +350,7 @@ QCoro::Task<QList<RecordStore::Row>> RecordStore::loadBox(QString box)
     const QString table = tableOf(box);
     if (!m_open)
         throw StoreError(QStringLiteral("the record store is not open"));
-    LoadOutcome outcome = co_await m_worker->call<LoadOutcome>([table](Connection &connection) {
+    QFuture<LoadOutcome> loading = m_worker->call<LoadOutcome>([table](Connection &connection) {
         LoadOutcome result;
         const QByteArray create =
             QStringLiteral("CREATE TABLE IF NOT EXISTS %1(key INTEGER PRIMARY KEY, value BLOB NOT NULL)").arg(table).toUtf8();
@@ -372,6 +374,7 @@ QCoro::Task<QList<RecordStore::Row>> RecordStore::loadBox(QString box)
         sqlite3_reset(select);
         return result;
     });
+    LoadOutcome outcome = co_await loading;
     if (!outcome.error.isEmpty())
         throw StoreError(QStringLiteral("cannot read the box \"%1\": %2").arg(box, outcome.error));
     co_return std::move(outcome.rows);

@@ -34,6 +34,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <concepts>
 #include <optional>
@@ -185,7 +186,7 @@ private:
 
     const char *m_typeName;
     int m_depth;
-    QList<Field> m_fields;
+    QVarLengthArray<Field, 12> m_fields;
 };
 
 // The bytes of one record, ready to be stored.

@@ -1,0 +1,48 @@
+#pragma once
+// The module's local database: opens the record store at start-up and holds the two
+// data-access objects. One instance for the whole run.
+
+#include "data/datasources/local/adapters/auto_complete_properties_adapter.h"
+#include "data/datasources/local/adapters/geometry_adapter.h"
+#include "data/datasources/local/daos/auto_complete_dao.h"
+#include "data/datasources/local/daos/order_dao.h"
+#include "data/datasources/local/store/box.h"
+#include "data/datasources/local/store/record_store.h"
+
+#include <QCoroTask>
+
+#include <memory>
+
+namespace corvela {
+
+class AppDatabase
+{
+public:
+    // The store lives in `directory`; empty means the application's data directory.
+    explicit AppDatabase(QString directory = {});
+    // Performs the writes still queued before closing.
+    ~AppDatabase();
+    AppDatabase(const AppDatabase &) = delete;
+    AppDatabase &operator=(const AppDatabase &) = delete;
+
+    // Opens the store, declares the record types and opens every box, reading it into memory.
+    // Throws StoreError when the store cannot be opened. A second call does nothing.
+    QCoro::Task<void> initDb();
+
+    // Both throw StoreError before `initDb` has succeeded.
+    AutoCompleteDao &autoCompleteDao();
+    OrderDao &orderDao();
+
+    QString directory() const { return m_directory; }
+
+private:
+    QString m_directory;
+    RecordStore m_store;
+    std::unique_ptr<Box<RouteStop>> m_routeStops;
+    std::unique_ptr<Box<AutoCompleteProperties>> m_autoComplete;
+    std::unique_ptr<Box<PendingOrder>> m_pendingOrders;
+    std::unique_ptr<AutoCompleteDao> m_autoCompleteDao;
+    std::unique_ptr<OrderDao> m_orderDao;
+};
+
+} // namespace corvela
