@@ -1,0 +1,148 @@
+#include "config/routes/navigator.h"
+
+#include "utils/logger.h"
+
+namespace corvela {
+
+Navigator::Navigator(RouteFactory factory, QObject *parent) : QAbstractListModel(parent), m_factory(std::move(factory)) { }
+
+Navigator::~Navigator()
+{
+    // Top first, like popping them one by one: every waiting caller gets its null result.
+    while (!m_stack.empty()) {
+        auto route = std::move(m_stack.back());
+        m_stack.pop_back();
+        route->dispose({});
+    }
+}
+
+QCoro::Task<QVariant> Navigator::push(const QString &name, const QVariant &argument)
+{
+    auto route = m_factory ? m_factory(name, argument) : nullptr;
+    if (!route) {
+        Logger::debug(QStringLiteral("No route for ") + name);
+        co_return QVariant();
+    }
+    co_return co_await pushRoute(std::move(route));
+}
+
+QCoro::Task<QVariant> Navigator::pushRoute(std::unique_ptr<Route> route)
+{
+    auto result = append(std::move(route));
+    co_return co_await RouteResult::Awaiter{result};
+}
+
+QCoro::Task<QVariant> Navigator::pushAndRemoveUntilFirst(const QString &name, const QVariant &argument)
+{
+    auto route = m_factory ? m_factory(name, argument) : nullptr;
+    if (!route)
+        co_return QVariant();
+    auto result = append(std::move(route));
+    // The new route is on top before the ones below it go, so the view never shows them in between.
+    while (depth() > 2)
+        removeAt(depth() - 2, {});
+    co_return co_await RouteResult::Awaiter{result};
+}
+
+std::shared_ptr<RouteResult> Navigator::append(std::unique_ptr<Route> route)
+{
+    auto result = route->result();
+    route->m_navigator = this;
+    const int row = depth();
+    beginInsertRows({}, row, row);
+    m_stack.push_back(std::move(route));
+    endInsertRows();
+    Q_EMIT stackChanged();
+    return result;
+}
+
+bool Navigator::pop(const QVariant &result)
+{
+    if (depth() <= 1)
+        return false;
+    removeAt(depth() - 1, result);
+    return true;
+}
+
+void Navigator::removeRoute(Route *route, const QVariant &result)
+{
+    for (int i = 0; i < depth(); ++i) {
+        if (m_stack[std::size_t(i)].get() == route) {
+            removeAt(i, result);
+            return;
+        }
+    }
+}
+
+bool Navigator::handleBack()
+{
+    Route *route = top();
+    if (!route || !route->backDismissible())
+        return false;
+    return pop();
+}
+
+void Navigator::open(const QString &name, const QVariant &argument)
+{
+    push(name, argument);
+}
+
+void Navigator::removeAt(int index, const QVariant &result)
+{
+    beginRemoveRows({}, index, index);
+    std::unique_ptr<Route> route = std::move(m_stack[std::size_t(index)]);
+    m_stack.erase(m_stack.begin() + index);
+    endRemoveRows();
+    Q_EMIT stackChanged();
+    route->dispose(result);
+    // The view of the route may still be unwinding from the tap that removed it.
+    route.release()->deleteLater();
+}
+
+QStringList Navigator::names() const
+{
+    QStringList out;
+    for (const auto &r : m_stack)
+        out.append(r->name());
+    return out;
+}
+
+int Navigator::firstVisibleIndex() const
+{
+    for (int i = depth() - 1; i >= 0; --i) {
+        if (!m_stack[std::size_t(i)]->isDialog())
+            return i;
+    }
+    return 0;
+}
+
+int Navigator::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : depth();
+}
+
+QVariant Navigator::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= depth())
+        return {};
+    Route *route = routeAt(index.row());
+    switch (role) {
+    case RouteRole:
+        return QVariant::fromValue<QObject *>(route);
+    case ViewRole:
+        return route->view();
+    case ScreenRole:
+        return QVariant::fromValue(route->screen());
+    case IsDialogRole:
+        return route->isDialog();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> Navigator::roleNames() const
+{
+    return {{RouteRole, "route"}, {ViewRole, "view"}, {ScreenRole, "screen"}, {IsDialogRole, "isDialog"}};
+}
+
+} // namespace corvela

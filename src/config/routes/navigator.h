@@ -1,0 +1,73 @@
+#pragma once
+// The screen stack of the module. Screens are opened by name through a route factory (the app's
+// route table); the QML root view mirrors this stack as a list model and keeps none of its own.
+
+#include "config/routes/route.h"
+
+#include <QAbstractListModel>
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace corvela {
+
+class Navigator : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
+    Q_PROPERTY(int firstVisibleIndex READ firstVisibleIndex NOTIFY stackChanged)
+    Q_PROPERTY(QObject *top READ topObject NOTIFY stackChanged)
+public:
+    // Builds the route for a name and argument, or nothing when the name has no route.
+    using RouteFactory = std::function<std::unique_ptr<Route>(const QString &name, const QVariant &argument)>;
+
+    enum Roles { RouteRole = Qt::UserRole + 1, ViewRole, ScreenRole, IsDialogRole };
+
+    explicit Navigator(RouteFactory factory, QObject *parent = nullptr);
+    ~Navigator() override;
+
+    // Opens the route named `name` on top. Completes with the result the route is popped with
+    // (null when it hands none back, or at once when the name has no route: nothing opens then).
+    QCoro::Task<QVariant> push(const QString &name, const QVariant &argument = {});
+    // Puts a route built elsewhere (a dialog) on top; completes like push.
+    QCoro::Task<QVariant> pushRoute(std::unique_ptr<Route> route);
+    // Opens `name` and removes every route between it and the first one of the stack.
+    QCoro::Task<QVariant> pushAndRemoveUntilFirst(const QString &name, const QVariant &argument = {});
+
+    // Removes the top route, handing `result` back to its caller. The first route is never popped:
+    // returns false then.
+    Q_INVOKABLE bool pop(const QVariant &result = {});
+    // Removes `route` wherever it is, leaving the routes above it as they are.
+    void removeRoute(Route *route, const QVariant &result = {});
+    // The system back action: closes the top route unless it refuses (a non-dismissible dialog,
+    // the loading indicator) or it is the first route. Returns whether something was closed.
+    Q_INVOKABLE bool handleBack();
+    // For views: opens a route without waiting for its result.
+    Q_INVOKABLE void open(const QString &name, const QVariant &argument = {});
+
+    int depth() const { return int(m_stack.size()); }
+    Route *top() const { return m_stack.empty() ? nullptr : m_stack.back().get(); }
+    Route *routeAt(int index) const { return m_stack.at(std::size_t(index)).get(); }
+    QStringList names() const;
+    // The lowest route the view must draw: the topmost page (dialogs show what lies below them).
+    int firstVisibleIndex() const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+Q_SIGNALS:
+    void stackChanged();
+
+private:
+    QObject *topObject() const { return top(); }
+    std::shared_ptr<RouteResult> append(std::unique_ptr<Route> route);
+    void removeAt(int index, const QVariant &result);
+
+    RouteFactory m_factory;
+    std::vector<std::unique_ptr<Route>> m_stack;
+};
+
+} // namespace corvela

@@ -1,0 +1,137 @@
+#pragma once
+// One entry of the screen stack: a named page or dialog, the controller of its view, and the
+// state holders it owns. Closing the route closes them and hands its result to whoever pushed it.
+
+#include "core/bloc/cubit.h"
+#include "injector/injector.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QVariant>
+
+#include <coroutine>
+#include <memory>
+#include <optional>
+#include <typeindex>
+#include <unordered_map>
+
+namespace corvela {
+
+class Navigator;
+
+// The address of a QML view of this module by its path under src/ ("presentation/view/...qml").
+inline QUrl moduleView(const QString &pathUnderSrc)
+{
+    return QUrl(QStringLiteral("qrc:/Corvela/Ride/") + pathUnderSrc);
+}
+
+// The result a route hands back when it is removed; awaited by the push that opened it.
+class RouteResult
+{
+public:
+    void complete(const QVariant &value)
+    {
+        if (m_value)
+            return;
+        m_value = value;
+        // Resumed on the next loop turn, as the caller never runs inside the pop that ended the route.
+        if (m_waiter)
+            QTimer::singleShot(0, [h = m_waiter] { h.resume(); });
+    }
+    bool isCompleted() const { return m_value.has_value(); }
+
+    struct Awaiter
+    {
+        std::shared_ptr<RouteResult> state;
+        bool await_ready() const noexcept { return state->m_value.has_value(); }
+        void await_suspend(std::coroutine_handle<> h) noexcept { state->m_waiter = h; }
+        QVariant await_resume() const { return *state->m_value; }
+    };
+
+private:
+    std::optional<QVariant> m_value;
+    std::coroutine_handle<> m_waiter;
+};
+
+enum class RouteKind { Page, Dialog };
+
+struct RouteOptions
+{
+    RouteKind kind = RouteKind::Page;
+    bool barrierDismissible = false; // a tap outside a dialog closes it
+    bool backDismissible = true; // the system back action closes the route
+};
+
+class Route : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString name READ name CONSTANT)
+    Q_PROPERTY(QUrl view READ view CONSTANT)
+    Q_PROPERTY(QObject *screen READ screen CONSTANT)
+    Q_PROPERTY(bool isDialog READ isDialog CONSTANT)
+    Q_PROPERTY(bool barrierDismissible READ barrierDismissible CONSTANT)
+public:
+    using Kind = RouteKind;
+    using Options = RouteOptions;
+
+    Route(QString name, QVariant argument, QUrl view, Options options = {});
+    ~Route() override;
+
+    const QString &name() const { return m_name; }
+    const QVariant &argument() const { return m_argument; }
+    QUrl view() const { return m_view; }
+    QObject *screen() const { return m_screen.get(); }
+    bool isDialog() const { return m_options.kind == Kind::Dialog; }
+    bool barrierDismissible() const { return m_options.barrierDismissible; }
+    bool backDismissible() const { return m_options.backDismissible; }
+    // Set while the route is on a navigator's stack.
+    Navigator *navigator() const { return m_navigator; }
+
+    // The route owns its view's controller.
+    void setScreen(std::unique_ptr<QObject> screen);
+
+    // The state holder of type T of this route: made by the registry when first asked for, the
+    // same one afterwards, closed when the route is removed.
+    template<typename T>
+    std::shared_ptr<T> stateHolder()
+    {
+        auto &slot = m_stateHolders[std::type_index(typeid(T))];
+        if (!slot)
+            slot = injector().get<T>();
+        return std::static_pointer_cast<T>(slot);
+    }
+    // Attaches a state holder made elsewhere, to be closed with the route.
+    void attachStateHolder(std::shared_ptr<CubitBase> holder);
+    int stateHolderCount() const { return int(m_stateHolders.size()) + int(m_attached.size()); }
+
+    // Pops this route with `result` when it is the top of its navigator (views call this).
+    Q_INVOKABLE void pop(const QVariant &result = {});
+    // A tap on the barrier around a dialog.
+    Q_INVOKABLE void tapOutside();
+
+    std::shared_ptr<RouteResult> result() const { return m_result; }
+
+Q_SIGNALS:
+    // The route left the stack; its view is going away.
+    void removed();
+
+private:
+    friend class Navigator;
+    // Called by the navigator when the route leaves the stack.
+    void dispose(const QVariant &result);
+
+    QString m_name;
+    QVariant m_argument;
+    QUrl m_view;
+    Options m_options;
+    std::unique_ptr<QObject> m_screen;
+    std::unordered_map<std::type_index, std::shared_ptr<CubitBase>> m_stateHolders;
+    QList<std::shared_ptr<CubitBase>> m_attached;
+    std::shared_ptr<RouteResult> m_result = std::make_shared<RouteResult>();
+    Navigator *m_navigator = nullptr; // the stack it is on; cleared when removed
+    bool m_disposed = false;
+};
+
+} // namespace corvela

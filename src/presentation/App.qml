@@ -1,0 +1,78 @@
+// The root view: draws the navigator's stack (pages, and dialogs over the page below them),
+// the toasts over everything, and forwards the system back action.
+import QtQuick
+import Corvela.Ride
+
+Item {
+    id: root
+    width: 390
+    height: 844
+    focus: true
+
+    Keys.onBackPressed: event => event.accepted = Shell.navigator.handleBack()
+    Keys.onEscapePressed: event => event.accepted = Shell.navigator.handleBack()
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+    }
+
+    Repeater {
+        model: Shell.navigator
+
+        delegate: Item {
+            id: entry
+            required property int index
+            required property QtObject route
+            required property url view
+            required property QtObject screen
+            required property bool isDialog
+
+            width: root.width
+            height: root.height
+            z: index
+            // Pages below the top page are hidden; a dialog leaves its page visible under it.
+            visible: index >= Shell.navigator.firstVisibleIndex
+
+            Rectangle {
+                anchors.fill: parent
+                visible: entry.isDialog
+                color: "#73000000"
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: entry.route.tapOutside()
+                }
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                visible: !entry.isDialog
+                color: Theme.background
+                // A page takes every tap that its own view leaves.
+                MouseArea {
+                    anchors.fill: parent
+                }
+            }
+
+            Loader {
+                id: loader
+                anchors.fill: parent
+                Component.onCompleted: setSource(entry.view, {
+                    "route": entry.route,
+                    "screen": entry.screen
+                })
+            }
+        }
+    }
+
+    ToastOverlay {
+        anchors.fill: parent
+        z: 100000
+    }
+
+    Binding {
+        target: Shell.toasts
+        property: "keyboardVisible"
+        value: Qt.inputMethod.visible
+    }
+}

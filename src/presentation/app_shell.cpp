@@ -1,0 +1,77 @@
+#include "presentation/app_shell.h"
+
+#include "config/routes/app_routes.h"
+#include "injector/injector.h"
+#include "utils/logger.h"
+
+#include <QQmlEngine>
+#include <QQuickView>
+
+namespace corvela {
+
+namespace {
+constexpr auto kEngineProperty = "_corvela_shell";
+}
+
+AppShell::AppShell(Language language, Navigator::RouteFactory routes, QObject *parent)
+    : QObject(parent),
+      m_localization(std::make_shared<Localization>(language)),
+      m_toasts(std::make_shared<ToastUtil>(*m_localization)),
+      m_navigator(std::make_shared<Navigator>(std::move(routes)))
+{
+}
+
+AppShell::~AppShell() = default;
+
+std::unique_ptr<Route> AppShell::defaultRoutes(const QString &name, const QVariant &argument)
+{
+    return AppRoutes::onGenerateRoutes(name, argument);
+}
+
+void AppShell::registerServices(Injector &injector) const
+{
+    injector.registerSingleton<Navigator>(m_navigator);
+    injector.registerSingleton<Localization>(m_localization);
+    injector.registerSingleton<ToastUtil>(m_toasts);
+}
+
+void AppShell::install(QQmlEngine &engine)
+{
+    engine.setProperty(kEngineProperty, QVariant::fromValue<QObject *>(this));
+}
+
+AppShell *AppShell::create(QQmlEngine *qmlEngine, QJSEngine *)
+{
+    auto *shell = qobject_cast<AppShell *>(qmlEngine->property(kEngineProperty).value<QObject *>());
+    if (!shell) {
+        Logger::error(QStringLiteral("Error"), QStringLiteral("the view engine has no shell installed"));
+        return nullptr;
+    }
+    QJSEngine::setObjectOwnership(shell, QJSEngine::CppOwnership);
+    return shell;
+}
+
+std::unique_ptr<QQuickView> AppShell::createWindow(QQmlEngine &engine)
+{
+    install(engine);
+    if (m_navigator->depth() == 0)
+        m_navigator->open(QStringLiteral("/"));
+    auto view = std::make_unique<QQuickView>(&engine, nullptr);
+    view->setTitle(QStringLiteral("Corvela"));
+    view->setColor(Qt::white);
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->setSource(moduleView(QStringLiteral("presentation/App.qml")));
+    if (view->status() != QQuickView::Ready) {
+        for (const auto &e : view->errors())
+            Logger::error(QStringLiteral("Error"), e.toString());
+        return nullptr;
+    }
+    return view;
+}
+
+void AppShell::openQuickBooking(const QVariant &routeStops)
+{
+    m_navigator->open(QStringLiteral("/quick-booking"), routeStops);
+}
+
+} // namespace corvela

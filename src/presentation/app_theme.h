@@ -1,0 +1,49 @@
+#pragma once
+// The look of the module for its views: the colours and font of the root view's theme.
+
+#include "core/no_transitions_theme.h"
+
+#include <QColor>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace corvela {
+
+class AppTheme : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Theme)
+    QML_SINGLETON
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QColor primary READ primary CONSTANT)
+    Q_PROPERTY(QColor darkBlue READ darkBlue CONSTANT)
+    Q_PROPERTY(QColor background READ background CONSTANT)
+    Q_PROPERTY(QColor disabled READ disabled CONSTANT)
+    Q_PROPERTY(QColor secondaryButton READ secondaryButton CONSTANT)
+    Q_PROPERTY(QColor border READ border CONSTANT)
+    Q_PROPERTY(QColor text READ text CONSTANT)
+    Q_PROPERTY(QColor subtleText READ subtleText CONSTANT)
+    Q_PROPERTY(QColor errorText READ errorText CONSTANT)
+    Q_PROPERTY(QColor avatarGround READ avatarGround CONSTANT)
+    Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
+    Q_PROPERTY(int pageTransitionMs READ pageTransitionMs CONSTANT)
+public:
+    using QObject::QObject;
+
+    static QString title() { return QStringLiteral("Corvela"); }
+    static QColor primary() { return QColor(0xFFFE5F00); }
+    static QColor darkBlue() { return QColor(0xFF0A3263); }
+    static QColor background() { return QColor(Qt::white); }
+    static QColor disabled() { return QColor(0xFFC1C7CD); }
+    static QColor secondaryButton() { return QColor(0xFFF1F3F5); }
+    static QColor border() { return QColor(0xFFD5DAE0); }
+    static QColor text() { return QColor(0xFF1B2430); }
+    static QColor subtleText() { return QColor(0xFF6B7785); }
+    static QColor errorText() { return QColor(0xFFB3261E); }
+    static QColor avatarGround() { return QColor(0xFFE3E6EA); }
+    // Falls back to the platform's default font where it is not installed.
+    static QString fontFamily() { return QStringLiteral("GilroyMedium"); }
+    static int pageTransitionMs() { return NoTransitionsTheme::pageTransitionMs; }
+};
+
+} // namespace corvela

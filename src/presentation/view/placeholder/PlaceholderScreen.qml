@@ -1,0 +1,62 @@
+// The stand-in page of a screen that is not built yet.
+import QtQuick
+import Corvela.Ride
+
+Rectangle {
+    id: page
+    property var route
+    property var screen
+    color: Theme.background
+
+    RoundBackButton {
+        x: 16
+        y: 16
+        visible: Shell.navigator.depth > 1
+        onTapped: page.route.pop()
+    }
+
+    Column {
+        anchors.centerIn: parent
+        width: parent.width - 64
+        spacing: 10
+
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 72
+            height: 72
+            radius: 36
+            color: "#FFF1E8"
+            Text {
+                anchors.centerIn: parent
+                text: page.screen.screenName.charAt(0)
+                color: Theme.primary
+                font.pixelSize: 30
+                font.bold: true
+            }
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: page.screen.screenName
+            color: Theme.darkBlue
+            font.family: Theme.fontFamily
+            font.pixelSize: 20
+            font.bold: true
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: page.screen.routeName
+            color: Theme.subtleText
+            font.pixelSize: 14
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: page.screen.argumentText
+            color: Theme.subtleText
+            font.pixelSize: 13
+        }
+    }
+}

@@ -1,0 +1,33 @@
+#include "presentation/view/placeholder/placeholder_screen.h"
+
+#include <QSequentialIterable>
+
+namespace corvela {
+
+PlaceholderScreen::PlaceholderScreen(QString screenName, QString routeName, QVariant argument)
+    : m_screenName(std::move(screenName)), m_routeName(std::move(routeName)), m_argument(std::move(argument))
+{
+}
+
+QString PlaceholderScreen::argumentText() const
+{
+    return describe(m_argument);
+}
+
+QString PlaceholderScreen::describe(const QVariant &argument)
+{
+    if (!argument.isValid() || argument.isNull())
+        return QStringLiteral("none");
+    if (argument.metaType() == QMetaType::fromType<QString>())
+        return QLatin1Char('"') + argument.toString() + QLatin1Char('"');
+    const QString type = QString::fromLatin1(argument.typeName());
+    if (argument.canConvert<QVariantList>() && argument.metaType() != QMetaType::fromType<QString>()) {
+        const auto list = argument.value<QSequentialIterable>();
+        return type + QStringLiteral(" of ") + QString::number(list.size());
+    }
+    if (argument.canConvert<QString>())
+        return type + QStringLiteral(": ") + argument.toString();
+    return type;
+}
+
+} // namespace corvela

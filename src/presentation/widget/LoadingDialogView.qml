@@ -1,0 +1,27 @@
+// The modal progress indicator: a spinner on a white rounded square in the middle.
+import QtQuick
+import QtQuick.Controls
+import Corvela.Ride
+
+Item {
+    property var route
+    property var screen
+
+    Rectangle {
+        anchors.centerIn: parent
+        width: 84
+        height: 84
+        radius: 16
+        color: "white"
+        MouseArea {
+            anchors.fill: parent
+        }
+        BusyIndicator {
+            anchors.centerIn: parent
+            width: 48
+            height: 48
+            running: true
+            palette.dark: Theme.primary
+        }
+    }
+}

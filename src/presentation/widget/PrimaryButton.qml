@@ -1,0 +1,49 @@
+// The module's main button: full width, bold title, orange unless another colour is given;
+// grey and deaf to taps while disabled.
+import QtQuick
+import Corvela.Ride
+
+Rectangle {
+    id: button
+    property string title
+    property color buttonColor: Theme.primary
+    property color textColor: "white"
+    property string leftIcon
+    property real padding: 12
+    property bool enabled: true
+    signal tapped
+
+    implicitWidth: 320
+    implicitHeight: content.implicitHeight + 2 * padding
+    radius: 10
+    color: !enabled ? Theme.disabled : mouse.pressed ? Qt.darker(buttonColor, 1.1) : buttonColor
+
+    Row {
+        id: content
+        anchors.centerIn: parent
+        spacing: 8
+        Image {
+            visible: button.leftIcon !== ""
+            source: button.leftIcon !== "" ? "qrc:/" + button.leftIcon : ""
+            width: 20
+            height: 20
+            sourceSize: Qt.size(40, 40)
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            text: button.title
+            color: button.textColor
+            font.family: Theme.fontFamily
+            font.pixelSize: 16
+            font.bold: true
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        enabled: button.enabled
+        onClicked: button.tapped()
+    }
+}

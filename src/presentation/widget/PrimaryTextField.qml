@@ -1,0 +1,124 @@
+// A bordered one-line field with a floating label: orange border while focused; a clear button
+// while focused and not empty (unless a suffix icon is given); the error text under the box.
+import QtQuick
+import QtQuick.Controls
+import Corvela.Ride
+
+Column {
+    id: field
+    property alias text: input.text
+    property string labelText
+    property int maxLength: 32767
+    property string errorText
+    property var inputFormatters: []
+    property int inputMethodHints: Qt.ImhNone
+    property string suffixIcon
+    readonly property bool focused: input.activeFocus
+    readonly property bool showsClear: suffixIcon === "" && focused && text.length > 0
+    signal changed(string text)
+    signal submitted(string text)
+
+    spacing: 4
+    width: 320
+
+    function clear() {
+        input.text = ""
+        field.changed("")
+    }
+
+    Rectangle {
+        width: parent.width
+        height: 56
+        radius: 10
+        color: "white"
+        border.width: field.focused ? 1.5 : 1
+        border.color: field.focused ? Theme.primary : Theme.border
+
+        Text {
+            id: label
+            text: field.labelText
+            color: field.focused ? Theme.primary : Theme.subtleText
+            font.family: Theme.fontFamily
+            x: 14
+            readonly property bool floating: field.focused || input.text.length > 0
+            y: floating ? 7 : (parent.height - height) / 2
+            font.pixelSize: floating ? 11 : 15
+        }
+
+        TextInput {
+            id: input
+            x: 14
+            y: 26
+            width: parent.width - 28 - (suffix.visible ? suffix.width + 8 : 0)
+            maximumLength: field.maxLength
+            inputMethodHints: field.inputMethodHints
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
+            color: Theme.text
+            clip: true
+            selectByMouse: true
+            onTextEdited: {
+                let value = text
+                for (const f of field.inputFormatters)
+                    value = f.format(value)
+                if (value !== text) {
+                    const at = cursorPosition
+                    text = value
+                    cursorPosition = Math.min(at, text.length)
+                }
+                field.changed(text)
+            }
+            onAccepted: field.submitted(text)
+        }
+
+        Item {
+            id: suffix
+            width: 24
+            height: 24
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            visible: field.suffixIcon !== "" || field.showsClear
+
+            Image {
+                anchors.fill: parent
+                visible: field.suffixIcon !== ""
+                source: field.suffixIcon !== "" ? "qrc:/" + field.suffixIcon : ""
+                sourceSize: Qt.size(48, 48)
+            }
+            Rectangle {
+                objectName: "clearButton"
+                visible: field.showsClear
+                anchors.centerIn: parent
+                width: 18
+                height: 18
+                radius: 9
+                color: "#9AA3AD"
+                Text {
+                    anchors.centerIn: parent
+                    text: "\u2715"
+                    color: "white"
+                    font.pixelSize: 10
+                    font.bold: true
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    anchors.margins: -8
+                    onClicked: field.clear()
+                }
+            }
+        }
+    }
+
+    Text {
+        visible: field.errorText !== ""
+        width: parent.width
+        text: field.errorText
+        color: Theme.errorText
+        font.family: Theme.fontFamily
+        font.pixelSize: 12
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+    }
+}
