@@ -34,29 +34,43 @@ QString describe(QGeoPositionInfoSource::Error error)
 } // namespace
 
 PositioningLocationService::PositioningLocationService(QObject *parent)
-    : PositioningLocationService(QGeoPositionInfoSource::createDefaultSource(nullptr), parent)
+    : LocationService(parent)
 {}
 
 PositioningLocationService::PositioningLocationService(QGeoPositionInfoSource *source, QObject *parent)
     : LocationService(parent)
-    , m_source(source)
 {
-    if (!m_source)
+    adopt(source);
+}
+
+void PositioningLocationService::adopt(QGeoPositionInfoSource *source) const
+{
+    m_sourceChosen = true;
+    m_source = source;
+    if (!source)
         return;
-    m_source->setParent(this);
-    connect(m_source, &QGeoPositionInfoSource::positionUpdated, this, [this](const QGeoPositionInfo &info) {
+    auto *self = const_cast<PositioningLocationService *>(this);
+    source->setParent(self);
+    connect(source, &QGeoPositionInfoSource::positionUpdated, self, [self](const QGeoPositionInfo &info) {
         if (info.isValid())
-            Q_EMIT positionUpdated(toDevicePosition(info));
+            Q_EMIT self->positionUpdated(toDevicePosition(info));
     });
-    connect(m_source, &QGeoPositionInfoSource::errorOccurred, this, [this](QGeoPositionInfoSource::Error error) {
+    connect(source, &QGeoPositionInfoSource::errorOccurred, self, [self](QGeoPositionInfoSource::Error error) {
         if (error == QGeoPositionInfoSource::AccessError)
-            m_accessRefused = true;
+            self->m_accessRefused = true;
     });
+}
+
+QGeoPositionInfoSource *PositioningLocationService::source() const
+{
+    if (!m_sourceChosen)
+        adopt(QGeoPositionInfoSource::createDefaultSource(nullptr));
+    return m_source;
 }
 
 LocationPermission PositioningLocationService::permission() const
 {
-    return m_source && !m_accessRefused ? LocationPermission::whileInUse : LocationPermission::deniedForever;
+    return source() && !m_accessRefused ? LocationPermission::whileInUse : LocationPermission::deniedForever;
 }
 
 QCoro::Task<LocationPermission> PositioningLocationService::checkPermission()
@@ -71,9 +85,9 @@ QCoro::Task<LocationPermission> PositioningLocationService::requestPermission()
 
 QCoro::Task<DevicePosition> PositioningLocationService::getCurrentPosition(std::chrono::milliseconds timeLimit)
 {
-    if (!m_source)
+    const QPointer<QGeoPositionInfoSource> source = this->source();
+    if (!source)
         throw PlatformError(QStringLiteral("No positioning source on this device"));
-    const QPointer<QGeoPositionInfoSource> source = m_source;
 
     // The timer ends the wait: at the time limit, or at once when the source has answered.
     QTimer settled;
@@ -107,7 +121,7 @@ QCoro::Task<DevicePosition> PositioningLocationService::getCurrentPosition(std::
 
 std::optional<DevicePosition> PositioningLocationService::lastKnownPosition() const
 {
-    if (!m_source)
+    if (!source())
         return std::nullopt;
     const QGeoPositionInfo info = m_source->lastKnownPosition();
     if (!info.isValid())

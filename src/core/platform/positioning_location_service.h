@@ -18,7 +18,8 @@ class PositioningLocationService : public LocationService
 {
     Q_OBJECT
 public:
-    // Uses the platform's default source (none on a machine without positioning).
+    // Uses the platform's default source (none on a machine without positioning), created at
+    // the first use so that a run that never locates loads no positioning plugin.
     explicit PositioningLocationService(QObject *parent = nullptr);
     // Uses `source` (taken over; may be null).
     PositioningLocationService(QGeoPositionInfoSource *source, QObject *parent);
@@ -31,8 +32,11 @@ public:
 
 private:
     LocationPermission permission() const;
+    QGeoPositionInfoSource *source() const;
+    void adopt(QGeoPositionInfoSource *source) const;
 
-    QPointer<QGeoPositionInfoSource> m_source;
+    mutable QPointer<QGeoPositionInfoSource> m_source;
+    mutable bool m_sourceChosen = false;
     bool m_accessRefused = false;
 };
 

@@ -1,0 +1,131 @@
+#include "injector/initialize_dependencies.h"
+
+#include "config/app_config.h"
+#include "config/settings.h"
+#include "core/event_bus/event_bus.h"
+#include "core/platform/positioning_location_service.h"
+#include "data/datasources/local/app_database.h"
+#include "data/datasources/local/shared_preferences_wrapper.h"
+#include "data/datasources/remote/api_service.h"
+#include "data/datasources/remote/geo_api_service.h"
+#include "data/datasources/remote/http_client.h"
+#include "data/repositories/location_repository_impl.h"
+#include "data/repositories/order_repository_impl.h"
+#include "data/repositories/payment_repository_impl.h"
+#include "data/repositories/promo_code_repository_impl.h"
+#include "data/repositories/special_request_repository_impl.h"
+#include "domain/usecases/add_save_place_use_case.h"
+#include "domain/usecases/create_order_use_case.h"
+#include "domain/usecases/delete_pending_orders_use_case.h"
+#include "domain/usecases/estimate_fee_use_case.h"
+#include "domain/usecases/get_current_location_user_case.h"
+#include "domain/usecases/get_driver_info_book_now_use_case.h"
+#include "domain/usecases/get_eta_use_case.h"
+#include "domain/usecases/get_geo_location_use_case.h"
+#include "domain/usecases/get_local_route_stops_use_case.h"
+#include "domain/usecases/get_near_by_locations_use_case.h"
+#include "domain/usecases/get_on_going_orders_use_case.h"
+#include "domain/usecases/get_order_detail_use_case.h"
+#include "domain/usecases/get_order_payment_method_use_case.h"
+#include "domain/usecases/get_pending_order_use_case.h"
+#include "domain/usecases/get_place_detail_use_case.h"
+#include "domain/usecases/get_promo_code_list_use_case.h"
+#include "domain/usecases/get_promo_code_use_case.h"
+#include "domain/usecases/get_save_places_use_case.h"
+#include "domain/usecases/get_service_list_use_case.h"
+#include "domain/usecases/get_special_request_tooltip_seen_use_case.h"
+#include "domain/usecases/increase_special_request_tooltip_seen_use_case.h"
+#include "domain/usecases/query_auto_complete_usecase.h"
+#include "domain/usecases/save_last_use_payment_use_case.h"
+#include "domain/usecases/save_pending_order_use_case.h"
+#include "domain/usecases/save_route_stop_use_case.h"
+#include "injector/injector.h"
+
+namespace corvela {
+
+namespace {
+
+// A factory of `T` built from the registry's current `Deps...`, looked up at each call.
+template<typename T, typename Impl = T, typename... Deps>
+void registerFactoryOf(Injector &registry)
+{
+    registry.registerFactory<T>([] { return std::make_shared<Impl>(injector().get<Deps>()...); });
+}
+
+void registerServices(Injector &registry, std::shared_ptr<AppConfig> config, std::shared_ptr<AppDatabase> database)
+{
+    const Settings &settings = Settings::current();
+    registry.registerSingleton<AppConfig>(config);
+    auto client = std::make_shared<HttpClient>(config);
+    registry.registerSingleton<HttpClient>(client);
+    registry.registerSingleton<SharedPreferencesWrapper>(std::make_shared<SharedPreferencesWrapper>());
+    registry.registerSingleton<ApiServices>(std::make_shared<ApiServices>(client, config));
+    const std::optional<QString> geocodingKey =
+        settings.geocodingKey.isEmpty() ? std::nullopt : std::optional<QString>(settings.geocodingKey);
+    registry.registerSingleton<GeoApiService>(
+        std::make_shared<GeoApiService>(client, config->envConfig->gatewayBaseUrl, geocodingKey));
+    registry.registerSingleton<AppDatabase>(std::move(database));
+}
+
+void registerRepositories(Injector &registry)
+{
+    registerFactoryOf<PaymentRepository, PaymentRepositoryImpl, ApiServices, SharedPreferencesWrapper>(registry);
+    registerFactoryOf<OrderRepository, OrderRepositoryImpl, ApiServices, AppConfig, AppDatabase>(registry);
+    registry.registerFactory<LocationRepository>([] {
+        return std::make_shared<LocationRepositoryImpl>(injector().get<GeoApiService>(), injector().get<ApiServices>(),
+                                                        injector().get<AppDatabase>(), Settings::current().placesKey);
+    });
+    registerFactoryOf<PromoCodeRepository, PromoCodeRepositoryImpl, ApiServices>(registry);
+    registerFactoryOf<SpecialRequestRepository, SpecialRequestRepositoryImpl, SharedPreferencesWrapper>(registry);
+}
+
+void registerUseCases(Injector &registry)
+{
+    registerFactoryOf<GetGeoLocationUseCase, GetGeoLocationUseCase, LocationRepository>(registry);
+    registerFactoryOf<GetOrderPaymentMethodUseCase, GetOrderPaymentMethodUseCase, PaymentRepository>(registry);
+    registerFactoryOf<EstimateFeeUseCase, EstimateFeeUseCase, OrderRepository>(registry);
+    registerFactoryOf<QueryAutoCompleteUsecase, QueryAutoCompleteUsecase, LocationRepository>(registry);
+    registerFactoryOf<GetSavePlacesUseCase, GetSavePlacesUseCase, LocationRepository>(registry);
+    registerFactoryOf<GetPlaceDetailUseCase, GetPlaceDetailUseCase, LocationRepository>(registry);
+    registerFactoryOf<SaveRouteStopUseCase, SaveRouteStopUseCase, LocationRepository>(registry);
+    registerFactoryOf<GetLocalRouteStopsUseCase, GetLocalRouteStopsUseCase, LocationRepository>(registry);
+    registerFactoryOf<GetPromoCodeListUseCase, GetPromoCodeListUseCase, PromoCodeRepository>(registry);
+    registerFactoryOf<GetPromoCodeUseCase, GetPromoCodeUseCase, PromoCodeRepository>(registry);
+    registerFactoryOf<CreateOrderUseCase, CreateOrderUseCase, OrderRepository>(registry);
+    registerFactoryOf<AddSavePlaceUseCase, AddSavePlaceUseCase, LocationRepository>(registry);
+    registerFactoryOf<GetServiceListUseCase, GetServiceListUseCase, OrderRepository>(registry);
+    registerFactoryOf<GetEtaUseCase, GetEtaUseCase, OrderRepository>(registry);
+    registerFactoryOf<GetNearByLocationsUseCase, GetNearByLocationsUseCase, LocationRepository>(registry);
+    registerFactoryOf<GetOrderDetailUseCase, GetOrderDetailUseCase, OrderRepository>(registry);
+    registerFactoryOf<GetPendingOrderUseCase, GetPendingOrderUseCase, OrderRepository>(registry);
+    registerFactoryOf<SavePendingOrderUseCase, SavePendingOrderUseCase, OrderRepository>(registry);
+    registerFactoryOf<DeletePendingOrdersUseCase, DeletePendingOrdersUseCase, OrderRepository>(registry);
+    registerFactoryOf<GetOnGoingOrdersUseCase, GetOnGoingOrdersUseCase, OrderRepository>(registry);
+    registerFactoryOf<SaveLastUsePaymentUseCase, SaveLastUsePaymentUseCase, PaymentRepository>(registry);
+    registerFactoryOf<GetDriverInfoBookNowUseCase, GetDriverInfoBookNowUseCase, OrderRepository>(registry);
+    registerFactoryOf<GetSpecialRequestTooltipSeenUseCase, GetSpecialRequestTooltipSeenUseCase,
+                      SpecialRequestRepository>(registry);
+    registerFactoryOf<IncreaseSpecialRequestTooltipSeenUseCase, IncreaseSpecialRequestTooltipSeenUseCase,
+                      SpecialRequestRepository>(registry);
+    registerFactoryOf<GetCurrentLocationUserCase, GetCurrentLocationUserCase, GetGeoLocationUseCase, LocationService>(
+        registry);
+}
+
+} // namespace
+
+void initializeDependencies(std::shared_ptr<AppConfig> config, std::shared_ptr<AppDatabase> database)
+{
+    Injector &registry = injector();
+    // The device's location facility: one embedding the module (the development host, tests)
+    // may have registered its own before start-up; otherwise the platform's.
+    if (!registry.isRegistered<LocationService>())
+        registry.registerSingleton<LocationService>(std::make_shared<PositioningLocationService>());
+
+    registerServices(registry, std::move(config), std::move(database));
+    registerRepositories(registry);
+    registerUseCases(registry);
+    // State holders are registered here, after the use cases they are built from.
+    registry.registerSingleton<EventBus>(std::make_shared<EventBus>());
+}
+
+} // namespace corvela
