@@ -1,0 +1,120 @@
+#include "presentation/blocs/add_location/add_location_cubit.h"
+
+#include "config/settings.h"
+#include "utils/logger.h"
+
+#include <QPointer>
+
+namespace corvela {
+
+AddLocationCubit::AddLocationCubit(std::shared_ptr<QueryAutoCompleteUsecase> queryAutoComplete,
+                                   std::shared_ptr<GetSavePlacesUseCase> getSavePlaces,
+                                   std::shared_ptr<GetPlaceDetailUseCase> getPlaceDetail,
+                                   std::shared_ptr<SaveRouteStopUseCase> saveRouteStop,
+                                   std::shared_ptr<GetLocalRouteStopsUseCase> getLocalRouteStops,
+                                   std::shared_ptr<GetServiceListUseCase> getServiceList,
+                                   std::shared_ptr<GetCurrentLocationUserCase> getCurrentLocation, QObject *parent)
+    : Cubit(UIInitialState{}, parent)
+    , m_queryAutoComplete(std::move(queryAutoComplete))
+    , m_getSavePlaces(std::move(getSavePlaces))
+    , m_getPlaceDetail(std::move(getPlaceDetail))
+    , m_saveRouteStop(std::move(saveRouteStop))
+    , m_getLocalRouteStops(std::move(getLocalRouteStops))
+    , m_getServiceList(std::move(getServiceList))
+    , m_getCurrentLocation(std::move(getCurrentLocation))
+{
+}
+
+// Each operation keeps its use case alive in the coroutine frame and stops touching `this` once
+// the cubit is gone (its route was closed while the request ran).
+
+QCoro::Task<> AddLocationCubit::getCurrentLocationSDK()
+{
+    QPointer self(this);
+    const auto useCase = m_getCurrentLocation;
+    const std::optional<RouteStop> stop = co_await useCase->getCurrentLocationSDK();
+    if (self)
+        emit(UIDataLoadedState<std::optional<RouteStop>>{stop});
+}
+
+QCoro::Task<> AddLocationCubit::getSavePlaces()
+{
+    QPointer self(this);
+    const auto useCase = m_getSavePlaces;
+    const auto result = co_await useCase->call();
+    if (self && result.isSuccess())
+        emit(UIDataLoadedState<QList<SavePlace>>{result.data()});
+}
+
+QCoro::Task<> AddLocationCubit::getLocalRouteStops()
+{
+    QPointer self(this);
+    const auto useCase = m_getLocalRouteStops;
+    const auto result = co_await useCase->call();
+    if (!self)
+        co_return;
+    emit(GetLocalRouteStopsSuccess{result.isSuccess() ? std::optional(result.data()) : std::nullopt});
+}
+
+QCoro::Task<> AddLocationCubit::queryAutoComplete(QueryAutoCompleteParam param)
+{
+    QPointer self(this);
+    const auto useCase = m_queryAutoComplete;
+    const auto result = co_await useCase->call(std::move(param));
+    if (self && result.isSuccess())
+        emit(UIDataLoadedState<AutoComplete>{result.data()});
+}
+
+QCoro::Task<> AddLocationCubit::getPlaceDetail(Feature suggestion)
+{
+    QPointer self(this);
+    const auto useCase = m_getPlaceDetail;
+    const AutoCompleteProperties &p = suggestion.properties;
+    GetPlaceDetailParam param{
+        .placeId = p.placeId.value_or(QString()),
+        .apiKey = Settings::current().placesKey,
+        .sessiontoken = p.sessiontoken, // the token the service gave this suggestion, unchanged
+        .fields = detailFields(),
+        .source = p.source,
+        .address = p.name,
+    };
+    auto result = co_await useCase->call(std::move(param));
+    if (!self || !result.isSuccess())
+        co_return;
+    PlaceDetail detail = result.data();
+    // The stop is named exactly as the suggestion the passenger tapped.
+    detail.formattedAddress = suggestion.properties.name;
+    emit(UIDataLoadedState<PlaceDetail>{detail});
+}
+
+QCoro::Task<> AddLocationCubit::checkLocationNotSupport(RouteStop stop)
+{
+    QPointer self(this);
+    const auto useCase = m_getServiceList;
+    emit(UILoadingState{true});
+    const auto result = co_await useCase->call(LocationParams{stop.lat, stop.lng});
+    if (!self)
+        co_return;
+    Logger::debug(QStringLiteral("checkLocationNotSupport"));
+    emit(UILoadingState{false});
+    if (result.isSuccess()) {
+        if (!result.data().isEmpty()) {
+            Logger::debug(QStringLiteral("checkLocationNotSupport SUCCESS"));
+            emit(PickupLocationIsSupport{std::move(stop)});
+        } else {
+            Logger::debug(QStringLiteral("checkLocationNotSupport EMPTY"));
+            emit(PickupLocationNotSupport{});
+        }
+    } else if (result.error()) {
+        Logger::debug(QStringLiteral("checkLocationNotSupport FAIL"));
+        emit(PickupLocationNotSupport{});
+    }
+}
+
+QCoro::Task<> AddLocationCubit::saveRouteStop(RouteStop stop)
+{
+    const auto useCase = m_saveRouteStop;
+    co_await useCase->call(std::move(stop)); // a failure is ignored
+}
+
+} // namespace corvela

@@ -1,0 +1,95 @@
+#include "presentation/blocs/home/home_cubit.h"
+
+#include "core/async/detached.h"
+#include "platform_channel/platform_channel.h"
+
+#include <QPointer>
+
+namespace corvela {
+
+HomeCubit::HomeCubit(Dependencies dependencies, QObject *parent)
+    : Cubit(UIInitialState{}, parent)
+    , EventBusMixin(dependencies.eventBus)
+    , m_deps(std::move(dependencies))
+{
+    QPointer self(this);
+    listenEvent<Event>([self](const Event &event) {
+        if (self && dynamic_cast<const PendingOrderCreatedEvent *>(&event))
+            startDetached(self->getPendingOrder());
+    });
+    startDetached(_checkCreateOrderRequest());
+}
+
+void HomeCubit::close()
+{
+    cancelSubscriptions();
+    Cubit::close();
+}
+
+QCoro::Task<bool> HomeCubit::getOnGoingOrders()
+{
+    QPointer self(this);
+    const auto useCase = m_deps.getOnGoingOrders;
+    const auto result = co_await useCase->call();
+    if (!self || !result.isSuccess() || result.data().isEmpty())
+        co_return false;
+    emit(HasOnGoingOrderState{});
+    co_return true;
+}
+
+QCoro::Task<> HomeCubit::getSavePlaces()
+{
+    QPointer self(this);
+    const auto useCase = m_deps.getSavePlaces;
+    const auto result = co_await useCase->call();
+    if (self && result.isSuccess())
+        emit(UIDataLoadedState<QList<SavePlace>>{result.data()});
+}
+
+QCoro::Task<> HomeCubit::getSearchHistory()
+{
+    QPointer self(this);
+    const auto useCase = m_deps.getLocalRouteStops;
+    const auto result = co_await useCase->call();
+    if (self && result.isSuccess())
+        emit(UIDataLoadedState<QList<RouteStop>>{result.data()});
+}
+
+QCoro::Task<> HomeCubit::getCurrentLocationSDK()
+{
+    QPointer self(this);
+    const auto useCase = m_deps.getCurrentLocation;
+    const std::optional<RouteStop> stop = co_await useCase->getCurrentLocationSDK();
+    if (self)
+        emit(UIDataLoadedState<std::optional<RouteStop>>{stop});
+}
+
+QCoro::Task<> HomeCubit::getPendingOrder()
+{
+    QPointer self(this);
+    const auto useCase = m_deps.getPendingOrder;
+    const auto result = co_await useCase->call();
+    if (self && result.isSuccess())
+        emit(UIDataLoadedState<PendingOrder>{result.data()});
+}
+
+QCoro::Task<> HomeCubit::_checkCreateOrderRequest()
+{
+    QPointer self(this);
+    // A request with a mistyped value arrives as nothing: it is dropped whole.
+    const std::optional<CreateOrderRequest> request = co_await PlatformChannel::getCreateOrderRequest();
+    if (!self || !request)
+        co_return;
+    const bool hasOnGoingOrder = co_await getOnGoingOrders();
+    if (self && !hasOnGoingOrder)
+        _handleCreateOrderRequest(*request);
+}
+
+void HomeCubit::_handleCreateOrderRequest(const CreateOrderRequest &request)
+{
+    if (request.promoCode)
+        m_deps.appConfig->promoCode = request.promoCode; // the next booking takes it
+    emit(HasCreateOrderRequestState{request.path});
+}
+
+} // namespace corvela

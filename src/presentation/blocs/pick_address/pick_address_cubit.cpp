@@ -1,0 +1,97 @@
+#include "presentation/blocs/pick_address/pick_address_cubit.h"
+
+#include "utils/map_util.h"
+
+#include <QPointer>
+
+namespace corvela {
+
+PickAddressCubit::PickAddressCubit(std::shared_ptr<GetNearByLocationsUseCase> getNearByLocations,
+                                   std::shared_ptr<GetGeoLocationUseCase> getGeoLocation, QObject *parent)
+    : Cubit(UIInitialState{}, parent)
+    , m_getNearByLocations(std::move(getNearByLocations))
+    , m_getGeoLocation(std::move(getGeoLocation))
+{
+}
+
+void PickAddressCubit::_getTargetAddress(const LatLng &position, double limit)
+{
+    m_targetAddress.reset();
+    for (const RouteStop &candidate : std::as_const(m_candidates)) {
+        const double d = MapUtil::distance(position.latitude, position.longitude, candidate.lat, candidate.lng);
+        if (d < limit) {
+            m_targetAddress = candidate;
+            m_targetAddress->initDefaultEntrance();
+            limit = d;
+        }
+    }
+}
+
+void PickAddressCubit::_getTargetLocationAndEmitState(const LatLng &position)
+{
+    _getTargetAddress(position, kAcceptLimitMeters);
+    emit(ConfirmBtnState{m_targetAddress.has_value()});
+    emit(PickAddressState{m_candidates, m_targetAddress});
+}
+
+void PickAddressCubit::initTargetAddress(const RouteStop &routeStop)
+{
+    m_targetAddress = routeStop;
+    m_candidates = {routeStop};
+    emit(ConfirmBtnState{true});
+    emit(PickAddressState{m_candidates, m_targetAddress});
+}
+
+QCoro::Task<> PickAddressCubit::geoLocation(LatLng position)
+{
+    QPointer self(this);
+    const auto geo = m_getGeoLocation;
+    const auto nearBy = m_getNearByLocations;
+    m_candidates.clear();
+
+    const auto reverse = co_await geo->call(GetGeoLocationParams{position.latitude, position.longitude});
+    if (!self)
+        co_return;
+    if (reverse.isSuccess()) {
+        m_candidates = {reverse.data().mapToRouteStop()};
+        _getTargetLocationAndEmitState(position);
+        co_return;
+    }
+
+    emit(UILoadingState{true});
+    const auto places = co_await nearBy->call(LocationParams{position.latitude, position.longitude});
+    if (!self)
+        co_return;
+    emit(UILoadingState{false});
+    if (!places.isSuccess())
+        co_return; // the previous target stays on screen
+    QList<RouteStop> stops;
+    stops.reserve(places.data().size());
+    for (const Feature &feature : places.data())
+        stops.append(feature.mapToRouteStop());
+    m_candidates = std::move(stops);
+    _getTargetLocationAndEmitState(position);
+}
+
+void PickAddressCubit::onMapCameraMoving()
+{
+    emit(DraggingState{true});
+    emit(ConfirmBtnState{false});
+}
+
+QCoro::Task<> PickAddressCubit::onMapCameraMoved(LatLng position)
+{
+    emit(DraggingState{false});
+    if (m_lastCameraTarget && *m_lastCameraTarget == position)
+        co_return;
+    m_lastCameraTarget = position;
+    _getTargetAddress(position, kReuseLimitMeters);
+    if (m_targetAddress) {
+        emit(ConfirmBtnState{true});
+        emit(PickAddressState{m_candidates, m_targetAddress});
+        co_return;
+    }
+    co_await geoLocation(position);
+}
+
+} // namespace corvela
