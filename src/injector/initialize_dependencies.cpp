@@ -40,6 +40,8 @@
 #include "domain/usecases/save_pending_order_use_case.h"
 #include "domain/usecases/save_route_stop_use_case.h"
 #include "injector/injector.h"
+#include "presentation/blocs/booking/booking_cubit.h"
+#include "presentation/blocs/promo_code/promo_code_cubit.h"
 
 namespace corvela {
 
@@ -111,6 +113,31 @@ void registerUseCases(Injector &registry)
         registry);
 }
 
+void registerBookingCubits(Injector &registry)
+{
+    registry.registerFactory<BookingCubit>([] {
+        BookingCubit::Dependencies d;
+        d.getServiceList = injector().get<GetServiceListUseCase>();
+        d.getOrderPaymentMethod = injector().get<GetOrderPaymentMethodUseCase>();
+        d.estimateFee = injector().get<EstimateFeeUseCase>();
+        d.createOrder = injector().get<CreateOrderUseCase>();
+        d.getEta = injector().get<GetEtaUseCase>();
+        d.appConfig = injector().get<AppConfig>();
+        d.getOrderDetail = injector().get<GetOrderDetailUseCase>();
+        d.savePendingOrder = injector().get<SavePendingOrderUseCase>();
+        d.deletePendingOrders = injector().get<DeletePendingOrdersUseCase>();
+        d.getOnGoingOrders = injector().get<GetOnGoingOrdersUseCase>();
+        d.saveLastUsePayment = injector().get<SaveLastUsePaymentUseCase>();
+        d.getDriverInfoBookNow = injector().get<GetDriverInfoBookNowUseCase>();
+        d.increaseSpecialRequestTooltipSeen = injector().get<IncreaseSpecialRequestTooltipSeenUseCase>();
+        d.getSpecialRequestTooltipSeen = injector().get<GetSpecialRequestTooltipSeenUseCase>();
+        d.eventBus = injector().get<EventBus>();
+        return std::make_shared<BookingCubit>(std::move(d));
+    });
+    registerFactoryOf<PromoCodeCubit, PromoCodeCubit, GetPromoCodeListUseCase, EstimateFeeUseCase, GetPromoCodeUseCase>(
+        registry);
+}
+
 } // namespace
 
 void initializeDependencies(std::shared_ptr<AppConfig> config, std::shared_ptr<AppDatabase> database)
@@ -125,6 +152,7 @@ void initializeDependencies(std::shared_ptr<AppConfig> config, std::shared_ptr<A
     registerRepositories(registry);
     registerUseCases(registry);
     // State holders are registered here, after the use cases they are built from.
+    registerBookingCubits(registry);
     registry.registerSingleton<EventBus>(std::make_shared<EventBus>());
 }
 
