@@ -1,0 +1,108 @@
+import QtQuick
+import QtQuick.Layouts
+import Corvela.Ride
+
+// The one map component of the module: a map view with a top view and a bottom overlay over it,
+// an optional overlay over the whole map (the picking screens' centre pin) and a panel under it.
+// The owner draws through `controller` (markers, route line, processing) and moves the camera
+// through the map view handed over by `mapCreated`.
+Item {
+    id: root
+
+    property Component bottomOverlay
+    // Time before the map view is created; below 1 it is created at once.
+    property int delayMilliseconds: 0
+    property Component bottomPanel
+    property Component topView
+    // A position ({latitude, longitude}); absent: the default target.
+    property var initialTarget
+    property Component centerOverlay
+    property bool myLocationEnabled: false
+    property alias navigator: mapState.navigator
+
+    readonly property MapWidgetController controller: mapState.controller
+    readonly property MapView mapView: mapState.mapView
+
+    signal mapCreated(MapView mapView, MapWidgetController controller)
+    // Every camera movement while the map is interactive.
+    signal cameraMoving(var position)
+    // The camera has rested for 500 ms while the map is interactive.
+    signal cameraMoved(var position)
+
+    MapWidgetState {
+        id: mapState
+        initialTarget: root.initialTarget
+        onMapCreated: (view, controller) => root.mapCreated(view, controller)
+        onCameraMoving: position => root.cameraMoving(position)
+        onCameraMoved: position => root.cameraMoved(position)
+    }
+
+    Connections {
+        id: firstFrame
+        target: root.Window.window
+        function onFrameSwapped() {
+            firstFrame.enabled = false
+            mapState.firstFrameShown()
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item {
+            id: mapArea
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+
+            // Stands where the map will be until the view is created.
+            Rectangle {
+                anchors.fill: parent
+                color: "#F2F2F2"
+            }
+
+            Loader {
+                id: mapLoader
+                anchors.fill: parent
+                active: root.delayMilliseconds < 1
+                sourceComponent: MapView {
+                    myLocationEnabled: root.myLocationEnabled
+                }
+                onLoaded: mapState.mapView = item
+            }
+
+            Timer {
+                interval: Math.max(1, root.delayMilliseconds)
+                running: root.delayMilliseconds >= 1
+                onTriggered: mapLoader.active = true
+            }
+
+            Loader {
+                anchors.fill: parent
+                active: root.centerOverlay !== null
+                sourceComponent: root.centerOverlay
+            }
+
+            Loader {
+                anchors.top: parent.top
+                anchors.left: parent.left
+                anchors.right: parent.right
+                sourceComponent: root.topView
+            }
+
+            Loader {
+                anchors.bottom: parent.bottom
+                anchors.left: parent.left
+                anchors.right: parent.right
+                sourceComponent: root.bottomOverlay
+            }
+        }
+
+        Loader {
+            Layout.fillWidth: true
+            visible: item !== null
+            sourceComponent: root.bottomPanel
+        }
+    }
+}

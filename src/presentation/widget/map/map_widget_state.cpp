@@ -1,0 +1,182 @@
+#include "presentation/widget/map/map_widget_state.h"
+
+#include "injector/injector.h"
+#include "presentation/widget/loading_dialog.h"
+#include "utils/logger.h"
+
+#include <QFile>
+#include <QJSValue>
+#include <QTimer>
+
+#include <cmath>
+
+namespace corvela {
+
+namespace {
+const QString kBackgroundLine = QStringLiteral("Polyline_bg");
+const QString kRouteLine = QStringLiteral("Polyline_route");
+constexpr double kLineWidth = 3;
+} // namespace
+
+MapWidgetState::MapWidgetState(QObject *parent) : QObject(parent), m_controller(new MapWidgetController(this))
+{
+    connect(m_controller, &MapWidgetController::changed, this, &MapWidgetState::onControllerChanged);
+    m_routeAnimation.setDuration(int(kRouteCycle.count()));
+    m_routeAnimation.setLoopCount(-1);
+    m_routeAnimation.setStartValue(0.0);
+    connect(&m_routeAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { showRouteUpTo(int(std::lround(value.toDouble()))); });
+}
+
+MapWidgetState::~MapWidgetState()
+{
+    m_routeAnimation.stop();
+    m_debouncer.cancel();
+}
+
+void MapWidgetState::setInitialTarget(const QVariant &target)
+{
+    if (target == m_initialTarget)
+        return;
+    m_initialTarget = target;
+    Q_EMIT initialTargetChanged();
+}
+
+void MapWidgetState::setNavigator(Navigator *navigator)
+{
+    if (navigator == m_navigator)
+        return;
+    m_navigator = navigator;
+    Q_EMIT navigatorChanged();
+}
+
+void MapWidgetState::firstFrameShown()
+{
+    Navigator *navigator = m_navigator;
+    std::shared_ptr<Navigator> registered;
+    if (!navigator && injector().isRegistered<Navigator>()) {
+        registered = injector().get<Navigator>();
+        navigator = registered.get();
+    }
+    if (!navigator)
+        return;
+    LoadingDialog::show(*navigator);
+    // Hidden after the second even when the widget has gone meanwhile.
+    QTimer::singleShot(std::chrono::seconds(1), navigator, [] { LoadingDialog::hide(); });
+}
+
+CameraPosition MapWidgetState::initialCameraPosition() const
+{
+    QVariant target = m_initialTarget;
+    if (target.metaType() == QMetaType::fromType<QJSValue>())
+        target = target.value<QJSValue>().toVariant();
+    LatLng at = kDefaultTarget;
+    if (target.canConvert<LatLng>()) {
+        at = target.value<LatLng>();
+    } else if (target.canConvert<CameraPosition>()) {
+        at = target.value<CameraPosition>().target;
+    } else if (const QVariantMap map = target.toMap(); map.contains(QStringLiteral("latitude"))) {
+        bool latOk = false, lngOk = false;
+        const double lat = map.value(QStringLiteral("latitude")).toDouble(&latOk);
+        const double lng = map.value(QStringLiteral("longitude")).toDouble(&lngOk);
+        if (latOk && lngOk && std::isfinite(lat) && std::isfinite(lng))
+            at = {lat, lng};
+    }
+    return {at, kZoom, 0, 0};
+}
+
+void MapWidgetState::setMapView(MapView *view)
+{
+    if (view == m_mapView)
+        return;
+    if (m_mapView)
+        disconnect(m_mapView, nullptr, this, nullptr);
+    m_mapView = view;
+    if (view) {
+        view->moveCamera(CameraUpdate::newCameraPosition(initialCameraPosition()));
+        view->setInteractive(m_isInteractive);
+        view->setMarkers(m_controller->markers());
+        view->setPolylines(m_polylines);
+        connect(view, &MapView::cameraPositionChanged, this, &MapWidgetState::onCameraMove);
+    }
+    Q_EMIT mapViewChanged();
+    if (view) {
+        Q_EMIT mapCreated(view, m_controller);
+        applyStyle();
+    }
+}
+
+void MapWidgetState::applyStyle()
+{
+    if (!m_mapView)
+        return;
+    QFile file(kStyleAsset);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Logger::error(QStringLiteral("Set map style error"), file.errorString());
+        return;
+    }
+    if (const auto failure = m_mapView->setMapStyle(file.readAll()))
+        Logger::error(QStringLiteral("Set map style error"), *failure);
+}
+
+void MapWidgetState::onCameraMove(const CameraPosition &position)
+{
+    if (!m_isInteractive) {
+        m_debouncer.cancel();
+        return;
+    }
+    Q_EMIT cameraMoving(position);
+    QPointer<MapWidgetState> self(this);
+    m_debouncer.run([self, position] {
+        if (self && self->m_isInteractive)
+            Q_EMIT self->cameraMoved(position);
+    });
+}
+
+void MapWidgetState::onControllerChanged()
+{
+    if (m_mapView)
+        m_mapView->setMarkers(m_controller->markers());
+    const bool interactive = m_controller->isInteractive();
+    if (interactive != m_isInteractive) {
+        m_isInteractive = interactive;
+        if (!interactive)
+            m_debouncer.cancel();
+        if (m_mapView)
+            m_mapView->setInteractive(interactive);
+    }
+    drawRoute();
+}
+
+void MapWidgetState::drawRoute()
+{
+    m_routeAnimation.stop();
+    m_routePoints = m_controller->polylinePoints().value_or(QList<LatLng>());
+    m_routeShown = -1;
+    m_polylines.clear();
+    if (!m_routePoints.isEmpty()) {
+        if (m_controller->animatePolyline()) {
+            showRouteUpTo(0);
+            m_routeAnimation.setEndValue(double(m_routePoints.size()));
+            m_routeAnimation.start();
+            return;
+        }
+        m_polylines = {MapPolyline{kBackgroundLine, m_routePoints, kRouteColor, kLineWidth, 0}};
+    }
+    if (m_mapView)
+        m_mapView->setPolylines(m_polylines);
+}
+
+void MapWidgetState::showRouteUpTo(int count)
+{
+    count = std::clamp(count, 0, int(m_routePoints.size()));
+    if (count == m_routeShown)
+        return;
+    m_routeShown = count;
+    m_polylines = {MapPolyline{kBackgroundLine, m_routePoints, kRouteBackgroundColor, kLineWidth, 0},
+                   MapPolyline{kRouteLine, m_routePoints.first(count), kRouteColor, kLineWidth, 0}};
+    if (m_mapView)
+        m_mapView->setPolylines(m_polylines);
+}
+
+} // namespace corvela
