@@ -1,0 +1,54 @@
+#include "core/platform/quick_root_view.h"
+
+#include "injector/injector.h"
+#include "native_channel/native_channel.h"
+#include "presentation/app_shell.h"
+#include "utils/logger.h"
+
+#include <QQmlEngine>
+#include <QQuickView>
+
+namespace corvela {
+
+QuickRootView::QuickRootView(QSize size) : m_size(size) { }
+
+QuickRootView::~QuickRootView()
+{
+    // The view goes before the shell its QML binds to, and both before the engine.
+    m_view.reset();
+    m_shell.reset();
+    m_engine.reset();
+}
+
+void QuickRootView::show(const QLocale &locale)
+{
+    const Language language = locale.language() == QLocale::Vietnamese ? Language::vi : Language::en;
+    m_view.reset();
+    m_shell = std::make_unique<AppShell>(language);
+    m_engine = std::make_unique<QQmlEngine>();
+    m_shell->registerServices(injector());
+
+    // The host may ask for a quick booking as soon as the module shows; the home screen installs
+    // its own handler again when it starts.
+    AppShell *shell = m_shell.get();
+    try {
+        NativeChannel([shell](const QString &, const QVariant &argument) { shell->openQuickBooking(argument); })
+            .channelMethodFromNative();
+    } catch (const std::exception &e) {
+        Logger::error(QStringLiteral("Error"), QString::fromUtf8(e.what()));
+    }
+
+    m_view = m_shell->createWindow(*m_engine);
+    if (!m_view)
+        return;
+    if (!m_size.isEmpty())
+        m_view->resize(m_size);
+    m_view->show();
+}
+
+QQuickWindow *QuickRootView::window() const
+{
+    return m_view.get();
+}
+
+} // namespace corvela

@@ -1,0 +1,89 @@
+#include "main.h"
+
+#include "config/app_config.h"
+#include "config/settings.h"
+#include "core/async/detached.h"
+#include "core/platform/module_host.h"
+#include "core/platform/root_view.h"
+#include "data/datasources/local/app_database.h"
+#include "injector/initialize_dependencies.h"
+#include "platform_channel/platform_channel.h"
+#include "utils/logger.h"
+
+#include <exception>
+
+namespace corvela {
+
+namespace {
+
+QString failureText(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown failure");
+    }
+}
+
+// The maps renderer needs choosing only on Android, where our own map view has no such switch;
+// the step stays so start-up keeps its order.
+void configMapRenderer() { }
+
+} // namespace
+
+QCoro::Task<> main()
+{
+    const std::optional<Json> config = co_await PlatformChannel::getConfig();
+    if (!config) {
+        ModuleHost::requestClose();
+        co_return;
+    }
+    startDetached(runMain(*config));
+}
+
+QCoro::Task<> runMain(Json config)
+{
+    // 1. Localisation: the texts are read when the root view is shown in the run's language.
+
+    // 2. The local database.
+    auto database = std::make_shared<AppDatabase>();
+    std::exception_ptr failure;
+    try {
+        co_await database->initDb();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // Without its store the module cannot keep recent places or the pending order.
+        Logger::error(QStringLiteral("Error"), failureText(failure));
+        ModuleHost::requestClose();
+        co_return;
+    }
+
+    // 3. The host's configuration.
+    std::shared_ptr<AppConfig> appConfig;
+    try {
+        appConfig = std::make_shared<AppConfig>(AppConfig::create(config, Settings::current()));
+    } catch (...) {
+        Logger::error(QStringLiteral("Create app config error"), failureText(std::current_exception()));
+        ModuleHost::requestClose();
+        co_return;
+    }
+
+    // 4. The registry.
+    initializeDependencies(appConfig, database);
+
+    // 5. Map renderer.
+    configMapRenderer();
+
+    // 6. + 7. The root view in the configured language.
+    const QLocale locale = getLocaleFromConfig(*appConfig);
+    if (const auto rootView = ModuleHost::rootView())
+        rootView->show(locale);
+    else
+        Logger::error(QStringLiteral("Error"), QStringLiteral("no surface to show the module on"));
+}
+
+} // namespace corvela

@@ -1,0 +1,14 @@
+#pragma once
+// JSON from the host as the plain values the records' `create` functions read.
+
+#include "core/json/json_reader.h"
+
+#include <QVariant>
+
+namespace corvela {
+
+// null -> invalid QVariant, integers -> qint64 (unsigned beyond its range -> double),
+// floats -> double, texts -> QString, lists -> QVariantList, objects -> QVariantMap.
+QVariant jsonToVariant(const Json &json);
+
+} // namespace corvela

@@ -1,0 +1,32 @@
+#include "platform_channel/method_channel.h"
+
+#include "core/platform/module_host.h"
+
+namespace corvela {
+
+MethodChannel::MethodChannel(QString name, std::shared_ptr<HostConnection> connection)
+    : m_name(std::move(name)), m_connection(std::move(connection))
+{
+}
+
+std::shared_ptr<HostConnection> MethodChannel::resolve() const
+{
+    auto connection = m_connection ? m_connection : ModuleHost::connection();
+    if (!connection)
+        throw PlatformError(QStringLiteral("No host attached for channel %1").arg(m_name));
+    return connection;
+}
+
+QCoro::Task<QVariant> MethodChannel::invokeMethod(QString method, QVariant arguments) const
+{
+    // The task runs eagerly up to its first suspension: `this` is not used after it.
+    const std::shared_ptr<HostConnection> connection = resolve();
+    co_return co_await connection->invokeHost(m_name, std::move(method), std::move(arguments));
+}
+
+void MethodChannel::setMethodCallHandler(HostConnection::Handler handler) const
+{
+    resolve()->setHandler(m_name, std::move(handler));
+}
+
+} // namespace corvela
