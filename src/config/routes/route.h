@@ -22,6 +22,7 @@ namespace corvela {
 class Navigator;
 
 // The address of a QML view of this module by its path under src/ ("presentation/view/...qml").
+// A route's view declares `property var route` and `property var screen`; the root view sets both.
 inline QUrl moduleView(const QString &pathUnderSrc)
 {
     return QUrl(QStringLiteral("qrc:/Corvela/Ride/") + pathUnderSrc);

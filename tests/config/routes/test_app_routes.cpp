@@ -1,0 +1,108 @@
+// The route table: which screen each name and argument opens, and which names open nothing.
+
+#include "config/routes/add_location_arguments.h"
+#include "config/routes/app_routes.h"
+#include "domain/entities/booking_params.h"
+#include "domain/entities/for_other_booking_info.h"
+#include "presentation/view/placeholder/placeholder_screen.h"
+
+#include <QTest>
+
+using namespace corvela;
+
+namespace {
+
+QString screenOf(const Route &route)
+{
+    const auto *screen = qobject_cast<const PlaceholderScreen *>(route.screen());
+    return screen ? screen->screenName() : QString::fromLatin1(route.screen()->metaObject()->className());
+}
+
+} // namespace
+
+class AppRoutesTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void table_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("argument");
+        QTest::addColumn<QString>("screen"); // empty: no route
+
+        const QVariant stops = QVariant::fromValue(QList<RouteStop>{RouteStop(QStringLiteral("1 Le Loi"), 10.77, 106.7, QStringLiteral("Le Loi"))});
+        const QVariant params = QVariant::fromValue(BookingParams{});
+        QTest::newRow("home") << "/" << QVariant() << "HomeScreen";
+        QTest::newRow("route editing") << "/add-location" << QVariant::fromValue(AddLocationArguments{}) << "AddLocationScreen";
+        QTest::newRow("quick booking, no list") << "/quick-booking" << QVariant() << "AddLocationScreen";
+        QTest::newRow("quick booking, list") << "/quick-booking" << stops << "ConfirmDestinationScreen";
+        QTest::newRow("quick booking, empty list")
+            << "/quick-booking" << QVariant::fromValue(QList<RouteStop>{}) << "ConfirmDestinationScreen";
+        QTest::newRow("booking") << "/booking" << params << "BookingScreen";
+        QTest::newRow("promo list") << "/promo-code-list" << QVariant() << "PromoCodeListScreen";
+        QTest::newRow("add saved place") << "/add-save-place" << QVariant(QStringLiteral("Home")) << "AddSavePlaceScreen";
+        QTest::newRow("saved places") << "/save-place-list" << QVariant() << "ListSavePlaceScreen";
+        QTest::newRow("single address") << "/add-single-location" << QVariant() << "AddSingleLocationScreen";
+        QTest::newRow("pick on map") << "/pick-address" << QVariant() << "PickAddressScreen";
+        QTest::newRow("confirm destination") << "/confirm-destination" << params << "ConfirmDestinationScreen";
+        QTest::newRow("driver code") << "/input-code" << QVariant() << "InputCodeScreen";
+        QTest::newRow("other passenger, none yet") << "/for-other-booking" << QVariant() << "ScreenForOtherBooking";
+        QTest::newRow("other passenger")
+            << "/for-other-booking" << QVariant::fromValue(ForOtherBookingInfo(QStringLiteral("An"), QStringLiteral("0901")))
+            << "ScreenForOtherBooking";
+        QTest::newRow("booking link") << "/booking?order_id=123" << QVariant() << "BookingScreen";
+        QTest::newRow("booking link among others") << "/booking?x=1&order_id=9" << QVariant() << "BookingScreen";
+        QTest::newRow("booking link without order id") << "/booking?x=1" << QVariant() << "";
+        QTest::newRow("unknown") << "/settings" << QVariant() << "";
+        QTest::newRow("names are exact") << "/Booking" << params << "";
+        QTest::newRow("trailing slash") << "/add-location/" << QVariant() << "";
+    }
+
+    void table()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariant, argument);
+        QFETCH(QString, screen);
+        const auto route = AppRoutes::onGenerateRoutes(name, argument);
+        if (screen.isEmpty()) {
+            QVERIFY(!route);
+            return;
+        }
+        QVERIFY(route);
+        QCOMPARE(route->name(), name);
+        QCOMPARE(screenOf(*route), screen);
+        QVERIFY(!route->isDialog());
+    }
+
+    void quickBookingWrapsTheListIntoBookingParams()
+    {
+        const QList<RouteStop> stops{RouteStop(QStringLiteral("1 Le Loi"), 10.77, 106.7, QStringLiteral("Le Loi")),
+                                     RouteStop(QStringLiteral("2 Hai Ba Trung"), 10.78, 106.69, QStringLiteral("HBT"))};
+        const auto route = AppRoutes::onGenerateRoutes(QStringLiteral("/quick-booking"), QVariant::fromValue(stops));
+        const auto params = route->argument().value<BookingParams>();
+        QCOMPARE(params.routeStops, std::optional(stops));
+        QVERIFY(!params.orderId);
+
+        const auto empty = AppRoutes::onGenerateRoutes(QStringLiteral("/quick-booking"), QVariant::fromValue(QList<RouteStop>{}));
+        QCOMPARE(empty->argument().value<BookingParams>().routeStops, std::optional(QList<RouteStop>{}));
+    }
+
+    void bookingLinkCarriesTheOrderId()
+    {
+        const auto route = AppRoutes::onGenerateRoutes(QStringLiteral("/booking?order_id=64f0%2Fab"), QVariant());
+        const auto params = route->argument().value<BookingParams>();
+        QCOMPARE(params.orderId, std::optional(QStringLiteral("64f0/ab")));
+        QVERIFY(!params.routeStops);
+    }
+
+    void exactBookingNameKeepsItsParams()
+    {
+        BookingParams given;
+        given.orderId = QStringLiteral("77");
+        const auto route = AppRoutes::onGenerateRoutes(QStringLiteral("/booking"), QVariant::fromValue(given));
+        QCOMPARE(route->argument().value<BookingParams>(), given);
+    }
+};
+
+QTEST_MAIN(AppRoutesTest)
+#include "test_app_routes.moc"

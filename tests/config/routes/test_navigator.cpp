@@ -1,0 +1,153 @@
+// The screen stack: results handed back to the caller, state holders closed with their route,
+// routes removed from the middle, and names without a route.
+
+#include "config/routes/navigator.h"
+#include "core/bloc/cubit.h"
+#include "injector/injector.h"
+
+#include <QCoroTask>
+#include <QTest>
+
+using namespace corvela;
+
+namespace {
+
+class CounterCubit : public Cubit<int>
+{
+public:
+    using Cubit::Cubit;
+};
+
+// Every name but "/nowhere" opens a page; "/with-holder" asks the registry for its state holder.
+std::unique_ptr<Route> testRoutes(const QString &name, const QVariant &argument)
+{
+    if (name == QLatin1String("/nowhere"))
+        return nullptr;
+    auto route = std::make_unique<Route>(name, argument, QUrl());
+    if (name == QLatin1String("/with-holder"))
+        route->stateHolder<CounterCubit>();
+    return route;
+}
+
+} // namespace
+
+class NavigatorTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        injector().reset();
+        injector().registerFactory<CounterCubit>([] { return std::make_shared<CounterCubit>(); });
+    }
+
+    void poppedResultReachesThePush()
+    {
+        Navigator navigator(testRoutes);
+        navigator.open(QStringLiteral("/"));
+        auto pending = navigator.push(QStringLiteral("/pick"), 7);
+        QCOMPARE(navigator.names(), QStringList({"/", "/pick"}));
+        QCOMPARE(navigator.top()->argument(), QVariant(7));
+
+        QVERIFY(navigator.pop(QStringLiteral("picked")));
+        QCOMPARE(QCoro::waitFor(std::move(pending)), QVariant(QStringLiteral("picked")));
+        QCOMPARE(navigator.names(), QStringList({"/"}));
+    }
+
+    void routeRemovedWithoutResultHandsBackNull()
+    {
+        Navigator navigator(testRoutes);
+        navigator.open(QStringLiteral("/"));
+        auto pending = navigator.push(QStringLiteral("/a"));
+        navigator.push(QStringLiteral("/b"));
+        navigator.removeRoute(navigator.routeAt(1));
+        // The route above the removed one stays where it was.
+        QCOMPARE(navigator.names(), QStringList({"/", "/b"}));
+        QVERIFY(QCoro::waitFor(std::move(pending)).isNull());
+    }
+
+    void firstRouteIsNeverPopped()
+    {
+        Navigator navigator(testRoutes);
+        navigator.open(QStringLiteral("/"));
+        QVERIFY(!navigator.pop());
+        QVERIFY(!navigator.handleBack());
+        QCOMPARE(navigator.depth(), 1);
+    }
+
+    void nameWithoutRouteOpensNothing()
+    {
+        Navigator navigator(testRoutes);
+        navigator.open(QStringLiteral("/"));
+        navigator.push(QStringLiteral("/a"));
+        const QVariant result = QCoro::waitFor(navigator.push(QStringLiteral("/nowhere"), 1));
+        QVERIFY(result.isNull());
+        QCOMPARE(navigator.names(), QStringList({"/", "/a"}));
+    }
+
+    void stateHoldersAreFreshAndClosedWithTheirRoute()
+    {
+        Navigator navigator(testRoutes);
+        navigator.open(QStringLiteral("/"));
+        navigator.push(QStringLiteral("/with-holder"));
+        navigator.push(QStringLiteral("/with-holder"));
+        const auto lower = navigator.routeAt(1)->stateHolder<CounterCubit>();
+        const auto upper = navigator.routeAt(2)->stateHolder<CounterCubit>();
+        QVERIFY(lower != upper);
+        QCOMPARE(navigator.routeAt(2)->stateHolder<CounterCubit>(), upper);
+
+        navigator.pop();
+        QVERIFY(upper->isClosed());
+        QVERIFY(!lower->isClosed());
+        upper->emit(5);
+        QCOMPARE(upper->state(), 0);
+
+        navigator.removeRoute(navigator.routeAt(1));
+        QVERIFY(lower->isClosed());
+    }
+
+    void pushAndRemoveUntilFirstKeepsOnlyTheFirstScreen()
+    {
+        Navigator navigator(testRoutes);
+        navigator.open(QStringLiteral("/"));
+        auto editing = navigator.push(QStringLiteral("/add-location"));
+        navigator.push(QStringLiteral("/with-holder"));
+        const auto holder = navigator.top()->stateHolder<CounterCubit>();
+
+        navigator.pushAndRemoveUntilFirst(QStringLiteral("/booking"), 3);
+        QCOMPARE(navigator.names(), QStringList({"/", "/booking"}));
+        QCOMPARE(navigator.top()->argument(), QVariant(3));
+        QVERIFY(holder->isClosed());
+        QVERIFY(QCoro::waitFor(std::move(editing)).isNull());
+    }
+
+    void destroyingTheNavigatorClosesEveryRoute()
+    {
+        std::shared_ptr<CounterCubit> holder;
+        QCoro::Task<QVariant> pending;
+        {
+            Navigator navigator(testRoutes);
+            navigator.open(QStringLiteral("/"));
+            pending = navigator.push(QStringLiteral("/with-holder"));
+            holder = navigator.top()->stateHolder<CounterCubit>();
+        }
+        QVERIFY(holder->isClosed());
+        QVERIFY(QCoro::waitFor(std::move(pending)).isNull());
+    }
+
+    void modelMirrorsTheStack()
+    {
+        Navigator navigator(testRoutes);
+        navigator.open(QStringLiteral("/"));
+        navigator.push(QStringLiteral("/a"));
+        navigator.pushRoute(std::make_unique<Route>(QStringLiteral("dialog"), QVariant(), QUrl(),
+                                                    RouteOptions{RouteKind::Dialog, true, true}));
+        QCOMPARE(navigator.rowCount(), 3);
+        QCOMPARE(navigator.data(navigator.index(1), Navigator::RouteRole).value<QObject *>(), navigator.routeAt(1));
+        // The page under a dialog stays drawn; pages below it do not.
+        QCOMPARE(navigator.firstVisibleIndex(), 1);
+    }
+};
+
+QTEST_MAIN(NavigatorTest)
+#include "test_navigator.moc"
