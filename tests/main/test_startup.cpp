@@ -1,0 +1,107 @@
+// Start-up: the module comes up from the host's configuration, or closes without showing.
+
+#include "config/app_config.h"
+#include "injector/injector.h"
+#include "main.h"
+#include "support/fake_host.h"
+#include "support/json_text.h"
+#include "support/log_capture.h"
+
+#include <QCoroTask>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace corvela;
+using corvela::test::j;
+
+namespace {
+
+class RecordingRootView : public RootView
+{
+public:
+    void show(const QLocale &locale) override { shown.append(locale); }
+    QList<QLocale> shown;
+};
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() { injector().reset(); }
+
+    void closesWithoutAUsableConfiguration_data()
+    {
+        QTest::addColumn<QVariant>("answer");
+        QTest::addColumn<QString>("logLine"); // the start of the one error line
+
+        const auto config = [](const char *json) { return QVariant(QString::fromUtf8(j(json))); };
+        QTest::newRow("null") << QVariant() << QStringLiteral("Error: ");
+        QTest::newRow("not a text") << QVariant(qint64(1)) << QStringLiteral("Error: ");
+        QTest::newRow("not JSON") << QVariant(QStringLiteral("env=prod")) << QStringLiteral("Error: ");
+        QTest::newRow("JSON list") << config("[]") << QStringLiteral("Error: ");
+        QTest::newRow("env missing") << config("{'token':'t'}") << QStringLiteral("Create app config error: ");
+        QTest::newRow("env upper case") << config("{'env':'PROD','token':'t'}") << QStringLiteral("Create app config error: Invalid env param");
+        QTest::newRow("env unknown") << config("{'env':'dev','token':'t'}") << QStringLiteral("Create app config error: Invalid env param");
+        QTest::newRow("env not text") << config("{'env':1,'token':'t'}") << QStringLiteral("Create app config error: ");
+        QTest::newRow("token missing") << config("{'env':'prod'}") << QStringLiteral("Create app config error: ");
+        QTest::newRow("token null") << config("{'env':'prod','token':null}") << QStringLiteral("Create app config error: ");
+        QTest::newRow("optional key not text") << config("{'env':'stg','token':'t','user_id':84901234567}")
+                                               << QStringLiteral("Create app config error: ");
+    }
+    void closesWithoutAUsableConfiguration()
+    {
+        QFETCH(QVariant, answer);
+        QFETCH(QString, logLine);
+        test::FakeHost host;
+        test::LogCapture log;
+        auto view = std::make_shared<RecordingRootView>();
+        host.attachRootView(view);
+        host.answer(QStringLiteral("setConfig"), answer);
+
+        QCoro::waitFor(corvela::main());
+        QTRY_COMPARE(host.closeRequests, 1);
+        QCOMPARE(log.errors.size(), 1);
+        QVERIFY2(log.errors[0].startsWith(logLine), qPrintable(log.errors[0]));
+        QVERIFY(view->shown.isEmpty());
+        QVERIFY(!injector().isRegistered<AppConfig>());
+    }
+
+    void startsWithAUsableConfiguration_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<QLocale::Language>("language");
+        QTest::newRow("Vietnamese, every key")
+            << j("{'env':'uat','token':'t1','refresh_token':'r','user_id':'0901','user_name':'An','promo_code':'P',"
+                 "'user_agent':'UA','language':'vi'}")
+            << QLocale::Vietnamese;
+        QTest::newRow("only env and token, English") << j("{'env':'prod','token':'t1','language':'en'}") << QLocale::English;
+        QTest::newRow("language in upper case") << j("{'env':'stg','token':'t1','language':'VI'}") << QLocale::English;
+    }
+    void startsWithAUsableConfiguration()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(QLocale::Language, language);
+        test::FakeHost host;
+        test::LogCapture log;
+        auto view = std::make_shared<RecordingRootView>();
+        host.attachRootView(view);
+        host.answer(QStringLiteral("setConfig"), QString::fromUtf8(config));
+
+        QCoro::waitFor(corvela::main());
+        QTRY_COMPARE(view->shown.size(), 1);
+        QCOMPARE(view->shown[0].language(), language);
+        QCOMPARE(host.closeRequests, 0);
+        QCOMPARE(log.errors, QStringList());
+        // The registry is filled before the view shows, with the one shared configuration.
+        QVERIFY(injector().isRegistered<AppConfig>());
+        QCOMPARE(injector().get<AppConfig>()->token, QStringLiteral("t1"));
+        QCOMPARE(injector().get<AppConfig>().get(), injector().get<AppConfig>().get());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "test_startup.moc"
