@@ -3,6 +3,7 @@
 // type of the local database.
 
 #include "domain/entities/entrance.h"
+#include "domain/entities/record_clock.h"
 
 #include <QDateTime>
 #include <QList>
@@ -19,7 +20,7 @@ struct AutoCompleteProperties
     QString name; // "<place name>, <rest of the address>"
     std::optional<QString> sessiontoken;
     std::optional<double> distance;
-    QDateTime dateTime = QDateTime::currentDateTime();
+    QDateTime dateTime = recordNow();
     std::optional<QList<Entrance>> entrances;
 
     bool haveEntrance() const { return entrances && !entrances->isEmpty(); }

@@ -1,17 +1,18 @@
 #include "domain/entities/route_stop.h"
 
 #include "core/json/json_reader.h"
+#include "domain/entities/record_clock.h"
 
 namespace corvela {
 
-RouteStop::RouteStop() : dateTime(QDateTime::currentDateTime()) { }
+RouteStop::RouteStop() : dateTime(recordNow()) { }
 
 RouteStop::RouteStop(QString address, double lat, double lng, QString shortAddress, Extras extras)
     : address(std::move(address)),
       shortAddress(std::move(shortAddress)),
       lat(lat),
       lng(lng),
-      dateTime(QDateTime::currentDateTime()),
+      dateTime(recordNow()),
       remarks(std::move(extras.remarks)),
       name(std::move(extras.name)),
       mobile(std::move(extras.mobile)),
