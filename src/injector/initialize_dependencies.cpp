@@ -40,7 +40,12 @@
 #include "domain/usecases/save_pending_order_use_case.h"
 #include "domain/usecases/save_route_stop_use_case.h"
 #include "injector/injector.h"
+#include "presentation/blocs/add_location/add_location_cubit.h"
+#include "presentation/blocs/add_save_place/add_save_place_cubit.h"
 #include "presentation/blocs/booking/booking_cubit.h"
+#include "presentation/blocs/home/home_cubit.h"
+#include "presentation/blocs/list_save_place/list_save_place_cubit.h"
+#include "presentation/blocs/pick_address/pick_address_cubit.h"
 #include "presentation/blocs/promo_code/promo_code_cubit.h"
 
 namespace corvela {
@@ -113,6 +118,31 @@ void registerUseCases(Injector &registry)
         registry);
 }
 
+void registerHomeAndAddressCubits(Injector &registry)
+{
+    registry.registerFactory<HomeCubit>([] {
+        HomeCubit::Dependencies d;
+        d.getSavePlaces = injector().get<GetSavePlacesUseCase>();
+        d.getLocalRouteStops = injector().get<GetLocalRouteStopsUseCase>();
+        d.getPendingOrder = injector().get<GetPendingOrderUseCase>();
+        d.getOnGoingOrders = injector().get<GetOnGoingOrdersUseCase>();
+        d.appConfig = injector().get<AppConfig>();
+        d.getCurrentLocation = injector().get<GetCurrentLocationUserCase>();
+        d.eventBus = injector().get<EventBus>();
+        return std::make_shared<HomeCubit>(std::move(d));
+    });
+    registerFactoryOf<AddLocationCubit, AddLocationCubit, QueryAutoCompleteUsecase, GetSavePlacesUseCase,
+                      GetPlaceDetailUseCase, SaveRouteStopUseCase, GetLocalRouteStopsUseCase, GetServiceListUseCase,
+                      GetCurrentLocationUserCase>(registry);
+}
+
+void registerSavePlaceAndPickCubits(Injector &registry)
+{
+    registerFactoryOf<AddSavePlaceCubit, AddSavePlaceCubit, AddSavePlaceUseCase>(registry);
+    registerFactoryOf<ListSavePlaceCubit, ListSavePlaceCubit, GetSavePlacesUseCase>(registry);
+    registerFactoryOf<PickAddressCubit, PickAddressCubit, GetNearByLocationsUseCase, GetGeoLocationUseCase>(registry);
+}
+
 void registerBookingCubits(Injector &registry)
 {
     registry.registerFactory<BookingCubit>([] {
@@ -152,7 +182,9 @@ void initializeDependencies(std::shared_ptr<AppConfig> config, std::shared_ptr<A
     registerRepositories(registry);
     registerUseCases(registry);
     // State holders are registered here, after the use cases they are built from.
+    registerHomeAndAddressCubits(registry);
     registerBookingCubits(registry);
+    registerSavePlaceAndPickCubits(registry);
     registry.registerSingleton<EventBus>(std::make_shared<EventBus>());
 }
 
