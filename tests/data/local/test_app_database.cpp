@@ -330,10 +330,17 @@ private Q_SLOTS:
         QCOMPARE(routeStops(*db).size(), 1);
     }
 
-    void useBeforeInitFails()
+    void unopenedDatabaseFailsCleanly()
     {
-        AppDatabase db(QStringLiteral("/nonexistent"));
-        QVERIFY_THROWS_EXCEPTION(StoreError, db.orderDao());
+        AppDatabase unopened(QStringLiteral("/nonexistent"));
+        QVERIFY_THROWS_EXCEPTION(StoreError, unopened.orderDao());
+
+        // Destroyed while opening: the opening fails instead of touching the destroyed object.
+        QTemporaryDir dir;
+        auto db = std::make_unique<AppDatabase>(dir.path());
+        QCoro::Task<void> opening = db->initDb();
+        db.reset();
+        QVERIFY(!settle(std::move(opening)).ok());
     }
 };
 

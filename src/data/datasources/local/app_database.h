@@ -43,6 +43,7 @@ private:
     std::unique_ptr<Box<PendingOrder>> m_pendingOrders;
     std::unique_ptr<AutoCompleteDao> m_autoCompleteDao;
     std::unique_ptr<OrderDao> m_orderDao;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0); // see initDb
 };
 
 } // namespace corvela

@@ -334,7 +334,10 @@ QCoro::Task<void> RecordStore::open(QString directory)
         connection.open(path, &result.error);
         return result;
     });
+    const std::weak_ptr<int> alive = m_alive;
     const OpenOutcome outcome = co_await opening;
+    if (alive.expired())
+        throw StoreError(QStringLiteral("the record store was closed while opening"));
     if (!outcome.movedAside.isEmpty())
         Logger::error(QStringLiteral("Error"),
                       QStringLiteral("record store %1 was not a readable database; kept as %2, started a new store")

@@ -77,6 +77,8 @@ private:
     void registerType(quint8 number, const QString &name);
 
     std::unique_ptr<Worker> m_worker;
+    // Lets a coroutine that resumes after the store was destroyed notice it.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     QHash<quint8, QString> m_types;
     QString m_filePath;
     bool m_open = false;
