@@ -1,5 +1,6 @@
 #include "data/datasources/remote/http_request.h"
 
+#include "core/error.h"
 #include "core/json/json_reader.h"
 
 #include <QUrl>
@@ -23,8 +24,11 @@ void HttpRequest::setHeader(const QByteArray &name, const QByteArray &value)
 
 QString pathSegment(const QString &value)
 {
-    // Dots are encoded as well, so "." and ".." stay plain text instead of path steps.
-    return QString::fromLatin1(QUrl::toPercentEncoding(value).replace('.', "%2E"));
+    // URLs decode %2E, so "." and ".." would travel as path steps: they are refused instead,
+    // like an empty value, which would address the collection itself.
+    if (value.isEmpty() || value == QLatin1String(".") || value == QLatin1String(".."))
+        throw PlainError(QStringLiteral("Invalid path parameter \"%1\"").arg(value));
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
 QString jsonNumberText(double value)

@@ -44,6 +44,7 @@ struct HttpResponse
 };
 
 // A path parameter as ONE percent-encoded segment: "A/../x" can never change the path.
+// Throws PlainError for "", "." and "..", which no encoding keeps inside the segment.
 QString pathSegment(const QString &value);
 
 // The text a JSON number takes on the wire: 10.0 stays "10.0", 10.77 stays "10.77".
