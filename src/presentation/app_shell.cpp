@@ -37,6 +37,9 @@ void AppShell::registerServices(Injector &injector) const
 
 void AppShell::install(QQmlEngine &engine)
 {
+    // The module's qmldir sits at the root of the resources; its QML views are found through it.
+    if (!engine.importPathList().contains(QStringLiteral("qrc:/")))
+        engine.addImportPath(QStringLiteral("qrc:/"));
     engine.setProperty(kEngineProperty, QVariant::fromValue<QObject *>(this));
 }
 

@@ -10,7 +10,7 @@ Column {
     property string labelText
     property int maxLength: 32767
     property string errorText
-    property var inputFormatters: []
+    property list<QtObject> inputFormatters
     property int inputMethodHints: Qt.ImhNone
     property string suffixIcon
     readonly property bool focused: input.activeFocus
@@ -59,8 +59,8 @@ Column {
             selectByMouse: true
             onTextEdited: {
                 let value = text
-                for (const f of field.inputFormatters)
-                    value = f.format(value)
+                for (let i = 0; i < field.inputFormatters.length; ++i)
+                    value = field.inputFormatters[i].format(value)
                 if (value !== text) {
                     const at = cursorPosition
                     text = value
