@@ -1,6 +1,7 @@
 // Cost of the map's geometry helpers: the mean time of one geodesic distance over 100,000
 // random pairs (anywhere on the globe, so near-antipodal ones take their share), and the time
-// to decode an encoded route line of 10,000 points. Each figure is the best of several runs.
+// to decode an encoded route line of 10,000 points. Each figure is the best of several runs,
+// timed on the thread's CPU clock so that other work on a shared machine does not count.
 // The last line is "distance ns: D, decode10k us: P".
 
 #include "utils/map_util.h"
@@ -8,12 +9,13 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 using namespace corvela;
 
@@ -51,15 +53,21 @@ QString routeLine(int count, std::mt19937_64 &random)
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 template<typename F>
 double bestSeconds(int runs, F &&body)
 {
     double best = 1e30;
     for (int r = 0; r < runs; ++r) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadCpuSeconds();
         body();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
+        best = std::min(best, threadCpuSeconds() - start);
     }
     return best;
 }

@@ -157,10 +157,18 @@ struct VincentyResult
 VincentyResult vincenty(double lat1, double lng1, double lat2, double lng2)
 {
     const double L = (lng2 - lng1) * kDegree;
-    const double u1 = std::atan(kOneMinusFlattening * std::tan(lat1 * kDegree));
-    const double u2 = std::atan(kOneMinusFlattening * std::tan(lat2 * kDegree));
-    const double sinU1 = std::sin(u1), cosU1 = std::cos(u1);
-    const double sinU2 = std::sin(u2), cosU2 = std::cos(u2);
+    // Reduced latitudes: tan U = (1 - f) tan(lat), so U keeps the sign and quadrant of lat.
+    const auto reduced = [](double lat, double &sinU, double &cosU) {
+        const double phi = lat * kDegree;
+        const double y = kOneMinusFlattening * std::sin(phi);
+        const double x = std::cos(phi);
+        const double r = std::sqrt(x * x + y * y);
+        sinU = y / r;
+        cosU = x / r;
+    };
+    double sinU1 = 0, cosU1 = 0, sinU2 = 0, cosU2 = 0;
+    reduced(lat1, sinU1, cosU1);
+    reduced(lat2, sinU2, cosU2);
 
     double lambda = L;
     double sinSigma = 0, cosSigma = 0, sigma = 0, cosSqAlpha = 0, cos2SigmaM = 0;
