@@ -174,8 +174,7 @@ MapView::~MapView()
 {
     // Callers waiting on a camera animation must not wait forever.
     m_animation.stop();
-    m_animationsEnded = std::numeric_limits<quint64>::max();
-    Q_EMIT cameraAnimationsEnded(m_animationsEnded);
+    endCameraAnimation();
 }
 
 void MapView::componentComplete()
@@ -244,25 +243,22 @@ QCoro::Task<> MapView::animateCamera(const CameraUpdate &update, std::chrono::mi
         setCamera(target);
         co_return;
     }
-    const quint64 id = ++m_animationsStarted;
+    const auto waiter = std::make_unique<CameraMoveWaiter>();
+    m_animationWaiter = waiter.get();
     m_animationFrom = m_camera;
     m_animationTo = target;
     m_animation.setDuration(int(duration.count()));
     m_animation.start();
-    // `this` is not used after a resume: the destructor itself reports the end.
-    while (true) {
-        const quint64 ended = co_await qCoro(this, &MapView::cameraAnimationsEnded);
-        if (ended >= id)
-            co_return;
-    }
+    // `this` is not used after the resume: the view may be gone by then.
+    co_await qCoro(waiter.get(), &CameraMoveWaiter::ended);
 }
 
 void MapView::endCameraAnimation()
 {
-    if (m_animationsEnded == m_animationsStarted)
-        return;
-    m_animationsEnded = m_animationsStarted;
-    Q_EMIT cameraAnimationsEnded(m_animationsEnded);
+    if (CameraMoveWaiter *waiter = m_animationWaiter.data()) {
+        m_animationWaiter.clear();
+        Q_EMIT waiter->ended();
+    }
 }
 
 void MapView::stopMotion()

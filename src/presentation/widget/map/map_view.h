@@ -26,6 +26,15 @@ namespace corvela {
 
 class MapTileSource;
 
+// Signals the end of one camera animation to the caller awaiting it. Owned by that caller, so
+// the end can still be delivered after the view has gone.
+class CameraMoveWaiter : public QObject
+{
+    Q_OBJECT
+Q_SIGNALS:
+    void ended();
+};
+
 class MapView : public QQuickItem
 {
     Q_OBJECT
@@ -86,8 +95,6 @@ Q_SIGNALS:
     void interactiveChanged();
     void myLocationEnabledChanged();
     void locationServiceChanged();
-    // The camera animations up to this number have ended.
-    void cameraAnimationsEnded(quint64 upTo);
 
 protected:
     void componentComplete() override;
@@ -152,8 +159,7 @@ private:
     QVariantAnimation m_animation;
     Camera m_animationFrom;
     Camera m_animationTo;
-    quint64 m_animationsStarted = 0;
-    quint64 m_animationsEnded = 0;
+    QPointer<CameraMoveWaiter> m_animationWaiter;
 
     // Gestures
     QList<QPointF> m_pointers;
