@@ -19,14 +19,17 @@ struct Push
 };
 
 // Runs the host's call; "" when it succeeded with a null answer, else what went wrong.
+// (Failures are caught inside a coroutine: waitFor does not return from a task that throws.)
 QString call(test::FakeHost &host, const QString &method, const QVariant &argument)
 {
-    try {
-        const QVariant answer = QCoro::waitFor(host.callModule(method, argument));
-        return answer.isValid() ? QStringLiteral("answered ") + answer.toString() : QString();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    }
+    return QCoro::waitFor([](test::FakeHost *host, QString method, QVariant argument) -> QCoro::Task<QString> {
+        try {
+            const QVariant answer = co_await host->callModule(method, argument);
+            co_return answer.isValid() ? QStringLiteral("answered ") + answer.toString() : QString();
+        } catch (const std::exception &e) {
+            co_return QString::fromUtf8(e.what());
+        }
+    }(&host, method, argument));
 }
 
 } // namespace

@@ -105,7 +105,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("logged");
         for (const QString m : {QStringLiteral("getPickup"), QStringLiteral("getCurrentLocation")}) {
             const bool current = m == QLatin1String("getCurrentLocation");
-            const auto row = [&](const char *name) { return QTest::addRow("%s %s", qPrintable(m), name) << m; };
+            const auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s %s", qPrintable(m), name) << m; };
             row("record") << text(location) << true << false;
             row("lat missing") << text("{'address':'a','short_address':'s','lng':106.7}") << false << true;
             row("lat as text") << text("{'address':'a','short_address':'s','lat':'10.7','lng':106.7}") << false << true;
