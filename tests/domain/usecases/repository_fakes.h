@@ -1,0 +1,129 @@
+#pragma once
+// Hand-written repositories for the use cases whose order of calls and timing must be exact:
+// each answers what the test set and records what it was asked, in order.
+
+#include "domain/repositories/order_repository.h"
+#include "domain/repositories/payment_repository.h"
+#include "domain/usecases/get_geo_location_use_case.h"
+
+#include <QCoroTimer>
+#include <QStringList>
+#include <QTimer>
+
+#include <chrono>
+
+namespace corvela::test {
+
+// Waits `delay` on the event loop (nothing for zero).
+inline QCoro::Task<> pause(std::chrono::milliseconds delay)
+{
+    if (delay.count() <= 0)
+        co_return;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(delay);
+    co_await qCoro(timer).waitForTimeout();
+}
+
+class FakeOrderRepository : public OrderRepository
+{
+public:
+    QStringList log;
+
+    DataState<QList<NearByDriver>> nearby = DataState<QList<NearByDriver>>::success({});
+    struct EtaAsk
+    {
+        QString serviceId;
+        double pickupLat = 0, pickupLng = 0, driverLat = 0, driverLng = 0;
+    };
+    QList<EtaAsk> etaAsks;
+    DataState<Eta> eta = DataState<Eta>::success(Eta{4.5});
+
+    DataState<QList<PendingOrder>> pending = DataState<QList<PendingOrder>>::success({});
+    std::chrono::milliseconds deleteDelay{0};
+    DataState<Unit> deleteResult = DataState<Unit>::success(Unit{});
+    QList<PendingOrder> saved;
+
+    QList<QList<OrderStatus>> statusAsks;
+    DataState<QList<Order>> orders = DataState<QList<Order>>::success({});
+
+    QCoro::Task<DataState<QList<NearByDriver>>> getNearByDrivers(QString serviceId, double lat, double lng) override
+    {
+        log.append(QStringLiteral("nearby %1 %2,%3").arg(serviceId).arg(lat).arg(lng));
+        m_lastServiceId = serviceId;
+        co_return nearby;
+    }
+    QCoro::Task<DataState<Eta>> getETA(double pickupLat, double pickupLng, double driverLat, double driverLng) override
+    {
+        log.append(QStringLiteral("eta"));
+        etaAsks.append({m_lastServiceId, pickupLat, pickupLng, driverLat, driverLng});
+        co_return eta;
+    }
+    QCoro::Task<DataState<QList<PendingOrder>>> getPendingOrders() override
+    {
+        log.append(QStringLiteral("read"));
+        co_return pending;
+    }
+    QCoro::Task<DataState<Unit>> savePendingOrder(PendingOrder order) override
+    {
+        log.append(QStringLiteral("save"));
+        saved.append(order);
+        co_return DataState<Unit>::success(Unit{});
+    }
+    QCoro::Task<DataState<Unit>> deletePendingOrders() override
+    {
+        log.append(QStringLiteral("delete"));
+        const auto delay = deleteDelay;
+        const auto result = deleteResult;
+        QStringList *const out = &log;
+        co_await pause(delay);
+        out->append(QStringLiteral("deleted"));
+        co_return result;
+    }
+    QCoro::Task<DataState<QList<Order>>> getOrders(QList<OrderStatus> statuses) override
+    {
+        statusAsks.append(statuses);
+        co_return orders;
+    }
+
+    // Not used by the use cases under test here.
+    QCoro::Task<DataState<QList<ServiceProvider>>> getServiceList(double, double) override { co_return {}; }
+    QCoro::Task<DataState<QList<EstimatedFeeData>>> estimateFee(EstimateFeeRequestParams) override { co_return {}; }
+    QCoro::Task<DataState<Order>> createOrder(OrderInfo) override { co_return {}; }
+    QCoro::Task<DataState<OrderDetail>> getOrderDetail(QString) override { co_return {}; }
+    QCoro::Task<DataState<DriverInfoBookNow>> getDriverInfoBookNow(QString, QString) override { co_return {}; }
+
+private:
+    QString m_lastServiceId;
+};
+
+class FakePaymentRepository : public PaymentRepository
+{
+public:
+    DataState<std::optional<QString>> lastUsed = DataState<std::optional<QString>>::success(std::nullopt);
+    DataState<QList<PaymentMethod>> methods = DataState<QList<PaymentMethod>>::success({});
+
+    QCoro::Task<DataState<std::optional<QString>>> getLastUsePaymentMethod() override { co_return lastUsed; }
+    QCoro::Task<DataState<QList<PaymentMethod>>> getOrderPaymentMethods() override { co_return methods; }
+    QCoro::Task<DataState<Unit>> saveLastUsePaymentMethod(QString) override { co_return {}; }
+};
+
+// Reverse geocoding that answers what the test set and counts the questions.
+class FakeGetGeoLocationUseCase : public GetGeoLocationUseCase
+{
+public:
+    FakeGetGeoLocationUseCase()
+        : GetGeoLocationUseCase(nullptr)
+    {}
+
+    DataState<Feature> answer;
+    QList<GetGeoLocationParams> asks;
+
+    QCoro::Task<DataState<Feature>> call(GetGeoLocationParams params) override
+    {
+        asks.append(params);
+        co_return answer;
+    }
+};
+
+} // namespace corvela::test
