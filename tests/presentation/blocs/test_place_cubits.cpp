@@ -1,0 +1,333 @@
+// The address search, map picking, home and saved-place state holders: the exact states they
+// deliver, driven by scripted use cases (and an in-process host for the home screen).
+
+#include "place_use_case_fakes.h"
+#include "presentation/blocs/add_location/add_location_cubit.h"
+#include "presentation/blocs/home/home_cubit.h"
+#include "presentation/blocs/list_save_place/list_save_place_cubit.h"
+#include "presentation/blocs/pick_address/pick_address_cubit.h"
+#include "support/fake_host.h"
+#include "support/json_text.h"
+#include "support/log_capture.h"
+#include "utils/map_util.h"
+
+#include <QTest>
+
+using namespace corvela;
+using namespace corvela::test;
+
+namespace {
+
+// Every state a cubit delivers, in order.
+template<typename CubitT>
+auto record(CubitT &cubit)
+{
+    auto seen = std::make_shared<QList<std::decay_t<decltype(cubit.state())>>>();
+    QObject::connect(&cubit, &CubitBase::stateChanged, &cubit, [&cubit, seen] { seen->append(cubit.state()); });
+    return seen;
+}
+
+template<typename Kind, typename List>
+QList<Kind> only(const List &states)
+{
+    QList<Kind> out;
+    for (const auto &s : states)
+        if (const auto *k = std::get_if<Kind>(&s))
+            out.append(*k);
+    return out;
+}
+
+RouteStop stopAt(const QString &name, double lat, double lng)
+{
+    return RouteStop(name + QStringLiteral(", District 1"), lat, lng, name);
+}
+
+Feature featureAt(const QString &name, double lat, double lng)
+{
+    Feature f;
+    f.geometry = Geometry{QStringLiteral("Point"), {lng, lat}};
+    f.properties.name = name + QStringLiteral(", District 1");
+    f.properties.source = QStringLiteral("corvela");
+    return f;
+}
+
+// The latitude `meters` north of (lat, lng), found on the geodesic distance itself.
+double northBy(double lat, double lng, double meters)
+{
+    double lo = lat, hi = lat + 0.01;
+    for (int i = 0; i < 80; ++i) {
+        const double mid = (lo + hi) / 2;
+        (MapUtil::distance(lat, lng, mid, lng) < meters ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
+}
+
+constexpr double kLat = 10.7769, kLng = 106.7009;
+
+struct AddLocationFixture
+{
+    std::shared_ptr<FakeServiceList> services = std::make_shared<FakeServiceList>();
+    std::shared_ptr<FakePlaceDetail> detail = std::make_shared<FakePlaceDetail>();
+    std::shared_ptr<FakeLocalStops> localStops = std::make_shared<FakeLocalStops>();
+    AddLocationCubit cubit{nullptr, nullptr, detail, nullptr, localStops, services, nullptr};
+};
+
+struct HomeFixture
+{
+    std::shared_ptr<FakePendingOrder> pending = std::make_shared<FakePendingOrder>();
+    std::shared_ptr<FakeOnGoingOrders> onGoing = std::make_shared<FakeOnGoingOrders>();
+    std::shared_ptr<FakeCurrentLocation> location = std::make_shared<FakeCurrentLocation>();
+    std::shared_ptr<AppConfig> config = std::make_shared<AppConfig>();
+    std::shared_ptr<EventBus> bus = std::make_shared<EventBus>();
+    HomeCubit::Dependencies deps() { return {nullptr, nullptr, pending, onGoing, config, location, bus}; }
+};
+
+} // namespace
+
+class PlaceCubitsTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void supportChecksEachDeliverLoadingThenResult()
+    {
+        AddLocationFixture f;
+        LogCapture log;
+        auto seen = record(f.cubit);
+        const RouteStop pickup = stopAt(QStringLiteral("Ben Thanh"), kLat, kLng);
+
+        f.services->answer = DataState<QList<ServiceProvider>>::success({ServiceProvider{}});
+        QCoro::waitFor(f.cubit.checkLocationNotSupport(pickup));
+        f.services->answer = DataState<QList<ServiceProvider>>::success({});
+        QCoro::waitFor(f.cubit.checkLocationNotSupport(pickup));
+        f.services->answer = DataState<QList<ServiceProvider>>::failed(someError());
+        QCoro::waitFor(f.cubit.checkLocationNotSupport(pickup));
+        // A second "not supported" right after the first still arrives: the loading states
+        // stand between them.
+        QCOMPARE(seen->size(), 9);
+        const QList<AddLocationState> expected = {
+            UILoadingState{true}, UILoadingState{false}, PickupLocationIsSupport{pickup},
+            UILoadingState{true}, UILoadingState{false}, PickupLocationNotSupport{},
+            UILoadingState{true}, UILoadingState{false}, PickupLocationNotSupport{},
+        };
+        QCOMPARE(*seen == expected, true);
+        QCOMPARE(f.services->asks.first().lat, kLat);
+        QCOMPARE(log.debugs.filter(QStringLiteral("checkLocationNotSupport ")),
+                 QStringList({QStringLiteral("checkLocationNotSupport SUCCESS"), QStringLiteral("checkLocationNotSupport EMPTY"),
+                              QStringLiteral("checkLocationNotSupport FAIL")}));
+    }
+
+    void placeDetailIsNamedAsTheSuggestion()
+    {
+        AddLocationFixture f;
+        auto seen = record(f.cubit);
+        Feature suggestion = featureAt(QStringLiteral("Saigon Centre"), kLat, kLng);
+        suggestion.properties.sessiontoken = QStringLiteral("tok-7");
+        f.detail->answer = DataState<PlaceDetail>::success(
+            PlaceDetail{QStringLiteral("65 Le Loi, Ben Nghe, Ho Chi Minh City"), 10.7731, 106.7004});
+        QCoro::waitFor(f.cubit.getPlaceDetail(suggestion));
+
+        const GetPlaceDetailParam &asked = f.detail->asks.first();
+        QCOMPARE(asked.placeId, QString()); // no place id: an empty one is sent
+        QCOMPARE(asked.sessiontoken, QStringLiteral("tok-7"));
+        QCOMPARE(asked.address, suggestion.properties.name);
+        QCOMPARE(asked.fields, QStringLiteral("name,formatted_address,types,geometry"));
+        const auto details = only<UIDataLoadedState<PlaceDetail>>(*seen);
+        QCOMPARE(details.size(), 1);
+        const RouteStop stop = details.first().data.mapToRouteStop();
+        QCOMPARE(stop.address, suggestion.properties.name); // the detail's own address never reaches the stop
+        QCOMPARE(stop.lat, 10.7731);
+    }
+
+    void failedRecentPlacesReadGivesNothing()
+    {
+        AddLocationFixture f;
+        auto seen = record(f.cubit);
+        f.localStops->answer = DataState<QList<RouteStop>>::failed(someError());
+        QCoro::waitFor(f.cubit.getLocalRouteStops());
+        QCOMPARE(only<GetLocalRouteStopsSuccess>(*seen).size(), 1);
+        QVERIFY(!only<GetLocalRouteStopsSuccess>(*seen).first().routeStops.has_value());
+    }
+
+    void restNearAKnownPlace_data()
+    {
+        QTest::addColumn<double>("meters");
+        QTest::addColumn<bool>("reused");
+        QTest::newRow("9.5 m: reused") << 9.5 << true;
+        QTest::newRow("10.5 m: looked up") << 10.5 << false;
+    }
+    void restNearAKnownPlace()
+    {
+        QFETCH(double, meters);
+        QFETCH(bool, reused);
+        auto geo = std::make_shared<FakeGeoLocation>();
+        auto nearBy = std::make_shared<FakeNearBy>();
+        PickAddressCubit cubit(nearBy, geo);
+        const RouteStop known = stopAt(QStringLiteral("Ben Thanh"), kLat, kLng);
+        cubit.initTargetAddress(known);
+        geo->answer = DataState<Feature>::success(featureAt(QStringLiteral("Elsewhere"), kLat, kLng));
+
+        QCoro::waitFor(cubit.onMapCameraMoved(LatLng{northBy(kLat, kLng, meters), kLng}));
+        QCOMPARE(geo->asks.isEmpty(), reused);
+        QVERIFY(cubit.targetAddress().has_value());
+        QCOMPARE(cubit.targetAddress()->shortAddress, reused ? known.shortAddress : QStringLiteral("Elsewhere"));
+    }
+
+    void lookedUpPlaceIsTakenOnlyWithin100m_data()
+    {
+        QTest::addColumn<double>("meters");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("99.5 m") << 99.5 << true;
+        QTest::newRow("100.5 m") << 100.5 << false;
+    }
+    void lookedUpPlaceIsTakenOnlyWithin100m()
+    {
+        QFETCH(double, meters);
+        QFETCH(bool, taken);
+        auto geo = std::make_shared<FakeGeoLocation>();
+        PickAddressCubit cubit(std::make_shared<FakeNearBy>(), geo);
+        auto seen = record(cubit);
+        geo->answer = DataState<Feature>::success(featureAt(QStringLiteral("Opera House"), northBy(kLat, kLng, meters), kLng));
+        QCoro::waitFor(cubit.geoLocation(LatLng{kLat, kLng}));
+        QCOMPARE(geo->asks.size(), 1);
+        QCOMPARE(only<ConfirmBtnState>(*seen).last().enabled, taken);
+        const auto result = only<PickAddressState>(*seen).last();
+        QCOMPARE(result.candidates.size(), 1);
+        QCOMPARE(result.targetAddress.has_value(), taken);
+    }
+
+    void nearestCandidateWinsAndGetsItsDefaultEntrance()
+    {
+        auto geo = std::make_shared<FakeGeoLocation>();
+        auto nearBy = std::make_shared<FakeNearBy>();
+        PickAddressCubit cubit(nearBy, geo);
+        auto seen = record(cubit);
+        Feature far = featureAt(QStringLiteral("Far"), northBy(kLat, kLng, 60), kLng);
+        Feature nearA = featureAt(QStringLiteral("Near A"), northBy(kLat, kLng, 20), kLng);
+        Feature nearB = nearA;
+        nearB.properties.name = QStringLiteral("Near B, District 1");
+        nearA.properties.entrances = QList<Entrance>{Entrance{}, Entrance{}};
+        nearBy->answer = DataState<QList<Feature>>::success({far, nearA, nearB});
+        // reverse geocoding fails: nearby places are asked, with the loading states around it
+        QCoro::waitFor(cubit.geoLocation(LatLng{kLat, kLng}));
+        QCOMPARE(only<UILoadingState>(*seen), QList<UILoadingState>({UILoadingState{true}, UILoadingState{false}}));
+        QCOMPARE(cubit.targetAddress()->shortAddress, QStringLiteral("Near A")); // first of equals
+        QVERIFY(cubit.targetAddress()->entrances->first().isSelected);
+        QVERIFY(!cubit.candidates().at(1).entrances->first().isSelected); // candidates stay as found
+
+        // both lookups fail: the previous target stays, nothing more is emitted after loading
+        nearBy->answer = DataState<QList<Feature>>::failed(someError());
+        seen->clear();
+        QCoro::waitFor(cubit.geoLocation(LatLng{kLat + 0.01, kLng}));
+        QCOMPARE(seen->size(), 2);
+        QCOMPARE(cubit.targetAddress()->shortAddress, QStringLiteral("Near A"));
+    }
+
+    void restAtTheSameCentreOnlyStopsDragging()
+    {
+        auto geo = std::make_shared<FakeGeoLocation>();
+        PickAddressCubit cubit(std::make_shared<FakeNearBy>(), geo);
+        geo->answer = DataState<Feature>::success(featureAt(QStringLiteral("Here"), kLat, kLng));
+        QCoro::waitFor(cubit.onMapCameraMoved(LatLng{kLat, kLng}));
+        auto seen = record(cubit);
+        cubit.onMapCameraMoving();
+        QCoro::waitFor(cubit.onMapCameraMoved(LatLng{kLat, kLng}));
+        const QList<PickAddressCubitState> expected = {DraggingState{true}, ConfirmBtnState{false}, DraggingState{false}};
+        QCOMPARE(*seen == expected, true);
+        QCOMPARE(geo->asks.size(), 1);
+    }
+
+    void createOrderRequestFromTheHost_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<bool>("onGoing");
+        QTest::addColumn<QStringList>("slots"); // "-" for an empty slot; empty list = no request state
+        QTest::addColumn<QString>("promo");
+        QTest::newRow("middle slot empty")
+            << "{'path':[{'lat':10.77,'lng':106.70,'address':'12 Main St, District 1'},null,"
+               "{'lat':10.78,'lng':106.69,'address':'Opera','short_address':'Opera House'}],'promo_code':'SAVE10'}"
+            << false << QStringList({QStringLiteral("12 Main St"), QStringLiteral("-"), QStringLiteral("Opera House")})
+            << "SAVE10";
+        QTest::newRow("ongoing order wins")
+            << "{'path':[{'lat':10.77,'lng':106.70,'address':'A, B'},{'lat':10.78,'lng':106.69,'address':'C, D'}]}" << true
+            << QStringList() << "";
+        QTest::newRow("non-text promo code drops it") << "{'path':[],'promo_code':5}" << false << QStringList() << "";
+        QTest::newRow("no path") << "{'service_id':'bike'}" << false << QStringList({QStringLiteral("(empty)")}) << "";
+    }
+    void createOrderRequestFromTheHost()
+    {
+        QFETCH(QString, request);
+        QFETCH(bool, onGoing);
+        QFETCH(QStringList, slots);
+        QFETCH(QString, promo);
+        FakeHost host;
+        LogCapture log; // a refused request is logged, not shown
+        host.answer(QStringLiteral("createOrderDeeplink"), QString::fromUtf8(j(request.toUtf8().constData())));
+        HomeFixture f;
+        f.onGoing->answer = DataState<QList<Order>>::success(onGoing ? QList<Order>{Order{}} : QList<Order>{});
+        HomeCubit cubit(f.deps());
+        QTest::qWait(50);
+        // An in-process host and scripted use cases may finish the whole check inside the
+        // constructor, so the outcome is read from the current state.
+        const QList<HomeState> seen = {cubit.state()};
+
+        QCOMPARE(only<HasOnGoingOrderState>(seen).size(), onGoing ? 1 : 0);
+        const auto requests = only<HasCreateOrderRequestState>(seen);
+        if (slots.isEmpty()) {
+            QVERIFY(requests.isEmpty());
+        } else {
+            QCOMPARE(requests.size(), 1);
+            QStringList got;
+            for (const auto &slot : requests.first().routeStops)
+                got.append(slot ? slot->shortAddress : QStringLiteral("-"));
+            QCOMPARE(got.isEmpty() ? QStringList({QStringLiteral("(empty)")}) : got, slots);
+        }
+        QCOMPARE(f.config->promoCode.value_or(QString()), promo);
+    }
+
+    void pendingOrderEventsReloadUntilClose()
+    {
+        FakeHost host; // no create-order request waiting
+        HomeFixture f;
+        f.pending->answer = DataState<PendingOrder>::failed();
+        HomeCubit cubit(f.deps());
+        struct Booking : EventBusMixin
+        {
+            using EventBusMixin::EventBusMixin;
+        } booking(f.bus);
+        booking.fireEvent(PendingOrderCreatedEvent{});
+        QTRY_COMPARE(f.pending->calls, 1);
+        cubit.close();
+        booking.fireEvent(PendingOrderCreatedEvent{});
+        QTest::qWait(30);
+        QCOMPARE(f.pending->calls, 1);
+    }
+
+    void twoEmptyLocationsDeliverOnce()
+    {
+        FakeHost host;
+        HomeFixture f;
+        HomeCubit cubit(f.deps());
+        auto seen = record(cubit);
+        QCoro::waitFor(cubit.getCurrentLocationSDK());
+        QCoro::waitFor(cubit.getCurrentLocationSDK());
+        QCOMPARE(only<UIDataLoadedState<std::optional<RouteStop>>>(*seen).size(), 1);
+    }
+
+    void savedPlacesListLoading()
+    {
+        auto places = std::make_shared<FakeSavePlaces>();
+        ListSavePlaceCubit cubit(places);
+        auto seen = record(cubit);
+        places->answer = DataState<QList<SavePlace>>::success({SavePlace{}});
+        QCoro::waitFor(cubit.getSavePlaces());
+        places->answer = DataState<QList<SavePlace>>::failed(someError());
+        QCoro::waitFor(cubit.getSavePlaces());
+        const QList<ListSavePlaceState> expected = {UILoadingState{true}, UILoadingState{false},
+                                                    UIDataLoadedState<QList<SavePlace>>{{SavePlace{}}},
+                                                    UILoadingState{true}, UILoadingState{false}};
+        QCOMPARE(*seen == expected, true);
+    }
+};
+
+QTEST_MAIN(PlaceCubitsTest)
+#include "test_place_cubits.moc"
