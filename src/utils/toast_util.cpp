@@ -11,6 +11,9 @@ constexpr QRgb kSuccessText = 0xFF0E7A45;
 
 ToastUtil::ToastUtil(const Localization &localization, QObject *parent) : QObject(parent), m_localization(localization)
 {
+    // A coarse timer may fire up to 5 % early; a toast is shown for its whole time.
+    m_showTimer.setTimerType(Qt::PreciseTimer);
+    m_fadeTimer.setTimerType(Qt::PreciseTimer);
     m_showTimer.setSingleShot(true);
     m_showTimer.setInterval(kShowMs);
     m_fadeTimer.setSingleShot(true);

@@ -69,6 +69,15 @@ class ApiServicesTest : public QObject
         return QCoro::waitFor(std::move(task));
     }
 
+    // The transport failure of a call expected to fail; waiting on a task that throws would never
+    // return, so the call runs inside the catching wrapper.
+    template<typename Call>
+    std::shared_ptr<const HttpClientError> httpFailure(Call call)
+    {
+        const DataState<Unit> result = QCoro::waitFor(handleException([&]() -> QCoro::Task<> { co_await call(); }));
+        return std::dynamic_pointer_cast<const HttpClientError>(result.error());
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -241,13 +250,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, code);
         QFETCH(QString, path);
-        try {
-            await(api->getPromoCode(code));
-            QFAIL("an unknown code was found");
-        } catch (const HttpClientError &e) {
-            QCOMPARE(e.status(), 404);
-            QCOMPARE(e.serverMessage(), std::optional(QStringLiteral("Promo code not found")));
-        }
+        const auto failure = httpFailure([&] { return api->getPromoCode(code); });
+        QVERIFY2(failure, "an unknown code was found");
+        QCOMPARE(failure->status(), 404);
+        QCOMPARE(failure->serverMessage(), std::optional(QStringLiteral("Promo code not found")));
         QCOMPARE(server().requests().value(0).path(), path);
     }
 
@@ -326,12 +332,10 @@ private Q_SLOTS:
     void geocodingHeaderIsDroppedWithoutKey()
     {
         GeoApiService keyless(client, config->envConfig->gatewayBaseUrl, std::nullopt);
-        try {
-            await(keyless.getGeoLocation(10.7725, 106.698, QStringLiteral("corvela"), QStringLiteral("VN"), 10.0));
-            QFAIL("the gateway accepted a request without key");
-        } catch (const HttpClientError &e) {
-            QCOMPARE(e.status(), 403);
-        }
+        const auto failure = httpFailure(
+            [&] { return keyless.getGeoLocation(10.7725, 106.698, QStringLiteral("corvela"), QStringLiteral("VN"), 10.0); });
+        QVERIFY2(failure, "the gateway accepted a request without key");
+        QCOMPARE(failure->status(), 403);
         QVERIFY(!server().requests().value(0).header("Api-Key").size());
     }
 };

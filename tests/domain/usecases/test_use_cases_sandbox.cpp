@@ -112,7 +112,7 @@ void TestUseCasesSandbox::initTestCase()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir->filePath(QStringLiteral("prefs")));
     m_sandbox = std::make_unique<SandboxFixture>();
     m_host = std::make_unique<FakeHost>();
-    m_host->answer(QStringLiteral("getAppsFlyerConversionData"), QStringLiteral("{\"media_source\":\"test\"}"));
+    m_host->answer(QStringLiteral("getAppsFlyerConversionData"), QStringLiteral("{\"conversion_data\":{\"media_source\":\"test\"},\"appsflyer_id\":\"af-1\"}"));
 
     auto database = std::make_shared<AppDatabase>(m_dir->filePath(QStringLiteral("store")));
     QCoro::waitFor(database->initDb());
@@ -174,7 +174,8 @@ void TestUseCasesSandbox::bookingRoadFromServicesToOngoingOrder()
     QVERIFY(!created.data().id.isEmpty());
     const auto createAsk = m_sandbox->server().requestsTo(QStringLiteral("/api/v3/private/order/create"));
     QCOMPARE(createAsk.size(), 1);
-    QVERIFY2(createAsk.first().body.contains("\"media_source\":\"test\""), createAsk.first().body.constData());
+    QVERIFY2(createAsk.first().body.contains("\"conversion_data\":{\"media_source\":\"test\"},\"appsflyer_id\":\"af-1\""),
+             createAsk.first().body.constData());
 
     const auto ongoing = QCoro::waitFor(get<GetOnGoingOrdersUseCase>()->call());
     QVERIFY(ongoing.isSuccess());
