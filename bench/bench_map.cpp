@@ -88,13 +88,13 @@ int main(int argc, char **argv)
     QImage frame;
     QElapsedTimer clock;
     for (int i = -kWarmUp; i < kFrames; ++i) {
+        clock.start(); // a frame's whole cost: the line's update, the camera move and the render
         const int step = std::max(0, i);
         showRoute(step * kRoutePoints / kFrames);
         // Pan along a small circle, as a finger dragging back and forth would.
         const double angle = step * 0.08;
         view.moveCamera(CameraUpdate::newLatLng(
             view.fromScreen(QPointF(195 + 6 * std::cos(angle), 422 + 6 * std::sin(angle)))));
-        clock.start();
         frame = window.grabWindow();
         const double ms = clock.nsecsElapsed() / 1e6;
         if (i >= 0)

@@ -41,7 +41,11 @@ QCoro::Task<> prepareAndStart(Json orderStatus, QString env)
             const QString base = EnvironmentConfig::create(env, Settings::current())->apiBaseUrl;
             const QString id = QString::fromStdString(orderStatus["order_id"].get<std::string>());
             QNetworkAccessManager network;
-            QNetworkRequest request(QUrl(base + QStringLiteral("/__sandbox/orders/%1/status").arg(id)));
+            // The sandbox's controls sit at the root of its address, outside the API's mount path.
+            QUrl control(base);
+            control.setPath(QStringLiteral("/__sandbox/orders/%1/status").arg(QString::fromUtf8(QUrl::toPercentEncoding(id))),
+                            QUrl::StrictMode);
+            QNetworkRequest request(control);
             request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
             const Json body{{"status", orderStatus["status"]}};
             std::unique_ptr<QNetworkReply> reply(co_await network.post(request, QByteArray::fromStdString(body.dump())));

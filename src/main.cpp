@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "config/app_config.h"
+#include "config/language.h"
 #include "config/settings.h"
 #include "core/async/detached.h"
 #include "core/platform/module_host.h"
@@ -71,6 +72,9 @@ QCoro::Task<> runMain(Json config)
         ModuleHost::requestClose();
         co_return;
     }
+
+    // Two-language texts from the back ends are chosen in the run's language.
+    setCurrentLanguage(appConfig->language);
 
     // 4. The registry.
     initializeDependencies(appConfig, database);

@@ -90,10 +90,13 @@ private Q_SLOTS:
         auto view = std::make_shared<RecordingRootView>();
         host.attachRootView(view);
         host.answer(QStringLiteral("setConfig"), QString::fromUtf8(config));
+        const Language expected = language == QLocale::Vietnamese ? Language::vi : Language::en;
+        setCurrentLanguage(expected == Language::vi ? Language::en : Language::vi); // start from the other one
 
         QCoro::waitFor(corvela::main());
         QTRY_COMPARE(view->shown.size(), 1);
         QCOMPARE(view->shown[0].language(), language);
+        QCOMPARE(currentLanguage(), expected);
         QCOMPARE(host.closeRequests, 0);
         QCOMPARE(log.errors, QStringList());
         // The registry is filled before the view shows, with the one shared configuration.
