@@ -1,6 +1,7 @@
 #include "presentation/widget/map/map_view.h"
 
 #include "presentation/widget/map/map_tile_source.h"
+#include "presentation/widget/map/route_line_geometry.h"
 #include "presentation/widget/map/web_mercator.h"
 
 #include "config/settings.h"
@@ -11,7 +12,10 @@
 #include <QCoroSignal>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QSGGeometryNode>
 #include <QSGImageNode>
+#include <QSGRendererInterface>
+#include <QSGVertexColorMaterial>
 #include <QSGRectangleNode>
 #include <QSGTexture>
 #include <QStandardPaths>
@@ -105,37 +109,6 @@ quint32 blockHash(qint64 i, qint64 j)
     h *= 0xBF58476D1CE4E5B9ull;
     h ^= h >> 32;
     return quint32(h);
-}
-
-// Clips the segment a-b to `r` (Liang-Barsky). Returns false when nothing of it is inside.
-bool clipSegment(QPointF &a, QPointF &b, const QRectF &r, bool &clippedA, bool &clippedB)
-{
-    double t0 = 0, t1 = 1;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0) {
-            if (q[k] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[k] / p[k];
-        if (p[k] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    clippedA = t0 > 0;
-    clippedB = t1 < 1;
-    const QPointF start = a;
-    if (clippedA)
-        a = start + QPointF(dx, dy) * t0;
-    if (clippedB)
-        b = start + QPointF(dx, dy) * t1;
-    return true;
 }
 
 } // namespace
@@ -710,8 +683,38 @@ QSGNode *MapView::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         }
     }
 
-    // Route lines: rasterised into one viewport-sized layer, redrawn when lines or camera change.
-    if (m_linesDirty) {
+    // Route lines. The screen runs of each line, on the copy of it nearest the camera.
+    auto runsOf = [&](qsizetype l) {
+        const QList<QPointF> &points = m_projectedLines[l];
+        const double margin = m_polylines[l].width * 2;
+        const double shift = points.isEmpty() ? 0 : std::round(points.first().x() - m_camera.center.x());
+        return RouteLineGeometry::visibleRuns(
+            points, [&](const QPointF &w) { return QPointF((w.x() - shift) * world - origin.x(), w.y() * world - origin.y()); },
+            viewport.adjusted(-margin, -margin, margin, margin));
+    };
+    const bool software = win->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    if (!software) {
+        // Triangles, rebuilt each frame: no image to redraw and upload.
+        for (qsizetype l = 0; l < m_polylines.size(); ++l) {
+            if (m_polylines[l].width <= 0)
+                continue;
+            const auto runs = runsOf(l);
+            const int count = RouteLineGeometry::vertexCount(runs);
+            if (count == 0)
+                continue;
+            auto *node = new QSGGeometryNode;
+            auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), count);
+            geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+            RouteLineGeometry::fill(runs, m_polylines[l].width, m_polylines[l].color, dpr, geometry->vertexDataAsColoredPoint2D());
+            node->setGeometry(geometry);
+            node->setMaterial(new QSGVertexColorMaterial);
+            node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
+            root->appendChildNode(node);
+        }
+        root->setLineLayer(win, {});
+    } else if (m_linesDirty) {
+        // The software renderer draws no custom geometry: the lines are rasterised into one
+        // viewport-sized layer, redrawn when the lines or the camera change.
         m_linesDirty = false;
         QImage layer;
         if (!m_polylines.isEmpty()) {
@@ -722,49 +725,18 @@ QSGNode *MapView::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
             painter.setRenderHint(QPainter::Antialiasing);
             for (qsizetype l = 0; l < m_polylines.size(); ++l) {
                 const MapPolyline &line = m_polylines[l];
-                const QList<QPointF> &points = m_projectedLines[l];
-                if (points.size() < 2 || line.width <= 0)
+                if (line.width <= 0)
                     continue;
-                QPen pen(line.color, line.width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-                painter.setPen(pen);
-                const double margin = line.width * 2;
-                const QRectF clip = viewport.adjusted(-margin, -margin, margin, margin);
-                // The copy of the line nearest the camera.
-                const double shift = std::round(points.first().x() - m_camera.center.x());
-                auto screen = [&](const QPointF &w) {
-                    return QPointF((w.x() - shift) * world - origin.x(), w.y() * world - origin.y());
-                };
-                QList<QPointF> run;
-                auto flush = [&] {
-                    if (run.size() >= 2)
-                        painter.drawPolyline(run.constData(), int(run.size()));
-                    run.clear();
-                };
-                QPointF previous = screen(points.first());
-                for (qsizetype k = 1; k < points.size(); ++k) {
-                    const QPointF next = screen(points[k]);
-                    QPointF a = previous, b = next;
-                    bool clippedA = false, clippedB = false;
-                    if (clipSegment(a, b, clip, clippedA, clippedB)) {
-                        if (run.isEmpty() || clippedA) {
-                            flush();
-                            run.append(a);
-                        }
-                        run.append(b);
-                        if (clippedB)
-                            flush();
-                    } else {
-                        flush();
-                    }
-                    previous = next;
-                }
-                flush();
+                painter.setPen(QPen(line.color, line.width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+                for (const QList<QPointF> &run : runsOf(l))
+                    painter.drawPolyline(run.constData(), int(run.size()));
             }
         }
         root->setLineLayer(win, layer);
     }
-    if (QSGTexture *lines = root->lineLayer())
-        addImage(lines, viewport);
+    if (software)
+        if (QSGTexture *lines = root->lineLayer())
+            addImage(lines, viewport);
 
     // Device location.
     if (m_myLocationEnabled && m_devicePosition) {
