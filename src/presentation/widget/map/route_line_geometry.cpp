@@ -119,6 +119,7 @@ void fill(const QList<QList<QPointF>> &runs, double width, const QColor &color, 
 {
     const double half = width / 2;
     const double fringe = 1.0 / std::max(1.0, devicePixelRatio);
+    const double inner = std::max(0.0, half - fringe / 2), outer = half + fringe / 2;
     const QColor premultiplied = QColor::fromRgba(qPremultiply(color.rgba()));
     const uchar r = uchar(premultiplied.red()), g = uchar(premultiplied.green()), b = uchar(premultiplied.blue()),
                 a = uchar(premultiplied.alpha());
@@ -147,8 +148,9 @@ void fill(const QList<QList<QPointF>> &runs, double width, const QColor &color, 
         for (qsizetype i = 0; i + 1 < run.size(); ++i) {
             const QPointF nextOffset = offsetAt(run, i + 1);
             const QPointF p = run[i], q = run[i + 1];
-            const QPointF pIn = offset * half, qIn = nextOffset * half;
-            const QPointF pOut = offset * (half + fringe), qOut = nextOffset * (half + fringe);
+            // The fringe straddles the line's edge, so the line keeps its width.
+            const QPointF pIn = offset * inner, qIn = nextOffset * inner;
+            const QPointF pOut = offset * outer, qOut = nextOffset * outer;
             quad(p + pOut, false, p + pIn, true, q + qOut, q + qIn); // left fringe
             quad(p + pIn, true, p - pIn, true, q + qIn, q - qIn);   // core
             quad(p - pIn, true, p - pOut, false, q - qIn, q - qOut); // right fringe

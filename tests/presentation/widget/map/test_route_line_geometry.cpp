@@ -72,22 +72,23 @@ private Q_SLOTS:
         QCOMPARE(vertices.size(), 18);
         for (const auto &v : vertices) {
             QVERIFY(v.x == 0 || v.x == 10);
-            if (v.a == 255) // the core: 2 either side
-                QVERIFY2(std::abs(std::abs(v.y - 50) - 2) < 1e-5, qPrintable(QString::number(v.y)));
-            else // the fringe fades out over one device pixel
-                QVERIFY2(v.a == 0 && std::abs(std::abs(v.y - 50) - 2.5) < 1e-5, qPrintable(QString::number(v.y)));
+            // The edge 2 either side, with a fringe one device pixel wide fading out across it.
+            if (v.a == 255)
+                QVERIFY2(std::abs(std::abs(v.y - 50) - 1.75) < 1e-5, qPrintable(QString::number(v.y)));
+            else
+                QVERIFY2(v.a == 0 && std::abs(std::abs(v.y - 50) - 2.25) < 1e-5, qPrintable(QString::number(v.y)));
         }
     }
 
     void joinsAreMitredAndSharpTurnsLimited()
     {
-        // A right angle: the corners meet on the diagonal, sqrt(2) half widths out.
-        auto corners = coreCornersAt(trianglesOf(Runs{{{0, 0}, {10, 0}, {10, 10}}}, 2), {10, 0}, 1.5);
+        // A right angle: the core's corners meet on the diagonal (width 3, core 1 either side at ratio 1).
+        auto corners = coreCornersAt(trianglesOf(Runs{{{0, 0}, {10, 0}, {10, 10}}}, 3), {10, 0}, 1.5);
         std::sort(corners.begin(), corners.end(), [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
         QCOMPARE(corners, (QList<QPointF>{{9, 1}, {11, -1}}));
 
         // Nearly straight back: the miter stays within twice the half width instead of a spike.
-        corners = coreCornersAt(trianglesOf(Runs{{{0, 0}, {50, 0}, {0, 1}}}, 2), {50, 0}, 100);
+        corners = coreCornersAt(trianglesOf(Runs{{{0, 0}, {50, 0}, {0, 1}}}, 3), {50, 0}, 100);
         const auto atTurn = std::count_if(corners.cbegin(), corners.cend(), [](const QPointF &p) {
             return QLineF(p, QPointF(50, 0)).length() <= 2 + 1e-5;
         });
