@@ -4,6 +4,7 @@
 // timed on the thread's CPU clock so that other work on a shared machine does not count.
 // The last line is "distance ns: D, decode10k us: P".
 
+#include "geo_math.h"
 #include "utils/map_util.h"
 
 #include <QCoreApplication>
@@ -26,31 +27,18 @@ struct Pair
     double lat1, lng1, lat2, lng2;
 };
 
-void encodeValue(qint64 value, std::string &out)
-{
-    quint64 v = value < 0 ? ~(quint64(value) << 1) : quint64(value) << 1;
-    while (v >= 0x20) {
-        out += char((0x20 | (v & 0x1F)) + 63);
-        v >>= 5;
-    }
-    out += char(v + 63);
-}
-
 // A wandering route of `count` points around Ho Chi Minh City.
 QString routeLine(int count, std::mt19937_64 &random)
 {
     std::uniform_int_distribution<int> step(-400, 400);
-    std::string out;
-    qint64 lat = 1076956, lng = 10666370, prevLat = 0, prevLng = 0;
+    QList<sandbox::LatLng> points;
+    qint64 lat = 1076956, lng = 10666370;
     for (int i = 0; i < count; ++i) {
         lat += step(random);
         lng += step(random);
-        encodeValue(lat - prevLat, out);
-        encodeValue(lng - prevLng, out);
-        prevLat = lat;
-        prevLng = lng;
+        points.append({lat / 1e5, lng / 1e5});
     }
-    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+    return QString::fromLatin1(sandbox::encodePolyline(points));
 }
 
 double threadCpuSeconds()

@@ -40,13 +40,13 @@ HostProfile HostProfile::load(const QString &path)
     p.appsFlyer = member(r, "apps_flyer");
     if (p.appsFlyer.is_null())
         p.appsFlyer = Json::object();
-    p.sandboxOrderStatus = member(r, "sandbox_order_status");
-    if (!p.sandboxOrderStatus.is_null()) {
-        const JsonReader o(p.sandboxOrderStatus);
-        o.requireObject();
+    // Checked where it stands, so a failure names the whole key path.
+    r.optObject("sandbox_order_status", [](const JsonReader &o) {
         o.text("order_id");
         o.text("status");
-    }
+        return true;
+    });
+    p.sandboxOrderStatus = member(r, "sandbox_order_status");
     return p;
 }
 

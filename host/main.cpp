@@ -120,8 +120,17 @@ int main(int argc, char *argv[])
                             : QString();
     startDetached(prepareAndStart(profile.sandboxOrderStatus, env));
 
+    // Sent once the module shows (its handler is installed by then), however long start-up takes.
+    QTimer quickBookingWait;
     if (quickBooking) {
-        QTimer::singleShot(1500, &app, [&host, argument = *quickBooking] { startDetached(host.sendQuickBooking(argument)); });
+        quickBookingWait.setInterval(100);
+        QObject::connect(&quickBookingWait, &QTimer::timeout, &app, [&, argument = *quickBooking] {
+            if (!rootView->window())
+                return;
+            quickBookingWait.stop();
+            startDetached(host.sendQuickBooking(argument));
+        });
+        quickBookingWait.start();
     }
 
     int status = 0;

@@ -96,31 +96,4 @@ QByteArray encodePolyline(const QList<LatLng> &points)
     return out;
 }
 
-QList<LatLng> decodePolyline(const QByteArray &text)
-{
-    QList<LatLng> out;
-    qint64 lat = 0, lng = 0;
-    qsizetype i = 0;
-    const auto next = [&](qint64 &acc) {
-        qint64 result = 0;
-        int shift = 0;
-        int b = 0;
-        do {
-            if (i >= text.size())
-                return false;
-            b = text[i++] - 63;
-            result |= qint64(b & 0x1f) << shift;
-            shift += 5;
-        } while (b >= 0x20);
-        acc += (result & 1) ? ~(result >> 1) : (result >> 1);
-        return true;
-    };
-    while (i < text.size()) {
-        if (!next(lat) || !next(lng))
-            break;
-        out.append({lat / 1e5, lng / 1e5});
-    }
-    return out;
-}
-
 } // namespace corvela::sandbox

@@ -20,6 +20,5 @@ QList<LatLng> densify(const QList<LatLng> &stops, double stepMetres);
 
 // The encoded polyline format (precision 1e-5) of the points.
 QByteArray encodePolyline(const QList<LatLng> &points);
-QList<LatLng> decodePolyline(const QByteArray &text);
 
 } // namespace corvela::sandbox

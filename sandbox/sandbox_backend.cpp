@@ -66,6 +66,14 @@ qint64 roundUpToThousand(double amount)
     return qint64(std::ceil(amount / 1000.0)) * 1000;
 }
 
+// A stored promotion as the back end shows it: without the rules it applies internally.
+Json promoWire(Json promo)
+{
+    for (const char *internal : {"max_discount", "min_order_fee", "services", "payment_methods"})
+        promo.erase(internal);
+    return promo;
+}
+
 } // namespace
 
 std::optional<QString> SandboxRequest::param(const QString &key) const
@@ -573,9 +581,7 @@ SandboxReply SandboxBackend::promotionList(const SandboxRequest &r)
         if (p["end_time"].get<double>() < nowSeconds())
             continue;
         const Promo promo = checkPromo(str(p, "_id"), serviceId, payment, fee);
-        Json wire = p;
-        for (const char *internal : {"max_discount", "min_order_fee", "services", "payment_methods"})
-            wire.erase(internal);
+        Json wire = promoWire(p);
         wire["estimated_discount"] = promo.refusal ? 0 : promo.discount;
         wire["valid"] = !promo.refusal;
         all.push_back(wire);
@@ -590,9 +596,7 @@ SandboxReply SandboxBackend::promotion(const QString &code)
 {
     for (const Json &p : m_promos) {
         if (str(p, "_id").compare(code, Qt::CaseInsensitive) == 0) {
-            Json wire = p;
-            for (const char *internal : {"max_discount", "min_order_fee", "services", "payment_methods"})
-                wire.erase(internal);
+            Json wire = promoWire(p);
             wire["estimated_discount"] = 0;
             wire["valid"] = p["end_time"].get<double>() >= nowSeconds() && p["remaining_use"].get<qint64>() > 0;
             return SandboxReply::json(wire);

@@ -144,7 +144,13 @@ bool SandboxServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
     const QStringList segments = segmentsOf(request.url());
     QHttpServerResponder responder = makeResponder(request, socket);
     if (!segments.isEmpty() && segments.first() == QLatin1String("__sandbox")) {
-        respond(std::move(responder), control(request, segments).value_or(SandboxReply::error(404, QStringLiteral("Unknown control"))), 0);
+        SandboxReply reply;
+        try {
+            reply = control(request, segments).value_or(SandboxReply::error(404, QStringLiteral("Unknown control")));
+        } catch (const std::exception &e) { // a control body of the wrong shape
+            reply = SandboxReply::error(400, QStringLiteral("Bad control request: ") + QString::fromUtf8(e.what()));
+        }
+        respond(std::move(responder), reply, 0);
         return true;
     }
     m_requests.append({methodName(request.method()), request.url().toString(QUrl::FullyEncoded), request.headers(), request.body()});

@@ -17,17 +17,6 @@ namespace corvela {
 
 namespace {
 
-QString failureText(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
-}
-
 // The maps renderer needs choosing only on Android, where our own map view has no such switch;
 // the step stays so start-up keeps its order.
 void configMapRenderer() { }
@@ -50,15 +39,11 @@ QCoro::Task<> runMain(Json config)
 
     // 2. The local database.
     auto database = std::make_shared<AppDatabase>();
-    std::exception_ptr failure;
     try {
         co_await database->initDb();
     } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
         // Without its store the module cannot keep recent places or the pending order.
-        Logger::error(QStringLiteral("Error"), failureText(failure));
+        Logger::error(QStringLiteral("Error"), errorFromException(std::current_exception()));
         ModuleHost::requestClose();
         co_return;
     }
@@ -68,7 +53,7 @@ QCoro::Task<> runMain(Json config)
     try {
         appConfig = std::make_shared<AppConfig>(AppConfig::create(config, Settings::current()));
     } catch (...) {
-        Logger::error(QStringLiteral("Create app config error"), failureText(std::current_exception()));
+        Logger::error(QStringLiteral("Create app config error"), errorFromException(std::current_exception()));
         ModuleHost::requestClose();
         co_return;
     }

@@ -4,14 +4,6 @@
 
 namespace corvela {
 
-Language languageFromConfig(const std::optional<QString> &value, const QString &deviceLocaleName)
-{
-    if (value)
-        return *value == QLatin1String("vi") ? Language::vi : Language::en;
-    return deviceLocaleName == QLatin1String("en_US") || deviceLocaleName == QLatin1String("en") ? Language::en
-                                                                                                   : Language::vi;
-}
-
 AppConfig AppConfig::create(const Json &json, const Settings &settings, const QString &deviceLocaleName)
 {
     const JsonReader r(json);

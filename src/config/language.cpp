@@ -13,6 +13,14 @@ std::atomic<Language> &moduleLanguage()
 }
 } // namespace
 
+Language languageFromConfig(const std::optional<QString> &value, const QString &deviceLocaleName)
+{
+    if (value)
+        return *value == QLatin1String("vi") ? Language::vi : Language::en;
+    return deviceLocaleName == QLatin1String("en_US") || deviceLocaleName == QLatin1String("en") ? Language::en
+                                                                                                   : Language::vi;
+}
+
 Language currentLanguage()
 {
     return moduleLanguage().load(std::memory_order_relaxed);

@@ -17,7 +17,6 @@ public:
     void run(std::function<void()> action);
     // Cancels the pending action; nothing runs.
     void cancel();
-    bool isPending() const { return m_timer.isActive(); }
 
 private:
     QTimer m_timer;

@@ -47,6 +47,11 @@ public:
     using ErrorOf::ErrorOf;
 };
 
+// Turns the exception held by `current` into an error value: a recoverable `Error` is kept as it
+// is; anything else (decoding errors, store errors, thrown texts) is wrapped into a PlainError
+// whose message is the thrown thing's text.
+ErrorPtr errorFromException(std::exception_ptr current);
+
 // A platform service (host bridge, location, contacts) failed.
 class PlatformError : public ErrorOf<PlatformError>
 {

@@ -48,10 +48,7 @@ void NativeChannel::channelMethodFromNative() const
 QList<RouteStop> NativeChannel::readQuickBooking(const QString &text)
 {
     const Json json = parseJson(text.toUtf8());
-    return JsonReader(json).asList([](const JsonReader &element) {
-        element.requireObject();
-        return RouteStop::create(jsonToVariant(element.json()).toMap());
-    });
+    return JsonReader(json).asList(routeStopFromHost);
 }
 
 } // namespace corvela

@@ -43,3 +43,13 @@ QVariant jsonToVariant(const Json &json)
 }
 
 } // namespace corvela
+
+namespace corvela {
+
+RouteStop routeStopFromHost(const JsonReader &json)
+{
+    json.requireObject();
+    return RouteStop::create(jsonToVariant(json.json()).toMap());
+}
+
+} // namespace corvela

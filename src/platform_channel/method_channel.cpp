@@ -4,14 +4,11 @@
 
 namespace corvela {
 
-MethodChannel::MethodChannel(QString name, std::shared_ptr<HostConnection> connection)
-    : m_name(std::move(name)), m_connection(std::move(connection))
-{
-}
+MethodChannel::MethodChannel(QString name) : m_name(std::move(name)) { }
 
 std::shared_ptr<HostConnection> MethodChannel::resolve() const
 {
-    auto connection = m_connection ? m_connection : ModuleHost::connection();
+    auto connection = ModuleHost::connection();
     if (!connection)
         throw PlatformError(QStringLiteral("No host attached for channel %1").arg(m_name));
     return connection;

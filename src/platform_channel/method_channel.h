@@ -10,8 +10,8 @@ namespace corvela {
 class MethodChannel
 {
 public:
-    // Without a connection the channel uses the one attached to ModuleHost at each call.
-    explicit MethodChannel(QString name, std::shared_ptr<HostConnection> connection = {});
+    // The channel uses the connection attached to ModuleHost at each call.
+    explicit MethodChannel(QString name);
 
     const QString &name() const { return m_name; }
 
@@ -26,7 +26,6 @@ private:
     std::shared_ptr<HostConnection> resolve() const;
 
     QString m_name;
-    std::shared_ptr<HostConnection> m_connection;
 };
 
 } // namespace corvela

@@ -2,6 +2,8 @@
 
 #include "core/async/detached.h"
 #include "data/models/payment_method_model.h"
+#include "core/json/json_write.h"
+#include "domain/entities/address_names.h"
 #include "platform_channel/json_variant.h"
 #include "platform_channel/method_channel.h"
 #include "utils/logger.h"
@@ -53,34 +55,11 @@ Json requireObject(Json json)
     return json;
 }
 
-RouteStop locationRecord(const Json &json)
-{
-    JsonReader(json).requireObject();
-    return RouteStop::create(jsonToVariant(json).toMap());
-}
 
-
-Json orNull(const std::optional<QString> &v)
-{
-    return v ? Json(v->toStdString()) : Json(nullptr);
-}
-
-template<typename T>
-Json orNull(const std::optional<T> &v)
-{
-    return v ? Json(*v) : Json(nullptr);
-}
 
 QString dump(const Json &json)
 {
     return QString::fromStdString(json.dump());
-}
-
-// "Big Tower, 1 Main St" -> "Big Tower"; no comma -> "".
-QString shortAddressOf(const QString &address)
-{
-    const qsizetype comma = address.indexOf(QLatin1Char(','));
-    return comma < 0 ? QString() : address.left(comma).trimmed();
 }
 
 } // namespace
@@ -105,7 +84,7 @@ QCoro::Task<std::optional<RouteStop>> PlatformChannel::getPickup()
 {
     try {
         const QVariant answer = co_await channel().invokeMethod(QStringLiteral("getPickup"));
-        co_return locationRecord(answerJson(answer, QStringLiteral("getPickup")));
+        co_return routeStopFromHost(JsonReader(answerJson(answer, QStringLiteral("getPickup"))));
     } catch (const std::exception &e) {
         logFailure(e);
     }
@@ -118,7 +97,7 @@ QCoro::Task<std::optional<RouteStop>> PlatformChannel::getCurrentLocation()
         const QVariant answer = co_await channel().invokeMethod(QStringLiteral("getCurrentLocation"));
         if (isNullAnswer(answer))
             co_return std::nullopt; // the host has no position: normal
-        co_return locationRecord(answerJson(answer, QStringLiteral("getCurrentLocation")));
+        co_return routeStopFromHost(JsonReader(answerJson(answer, QStringLiteral("getCurrentLocation"))));
     } catch (const std::exception &e) {
         logFailure(e);
     }
@@ -138,10 +117,10 @@ Json PlatformChannel::paymentPickerArgument(const std::optional<QString> &servic
         else
             Logger::error(QStringLiteral("Format currency error"), QString::number(*estimate->totalBalance));
     }
-    return Json{{"service_id", orNull(serviceId)},
-                {"selected_method_id", orNull(selectedMethodId)},
+    return Json{{"service_id", toJsonValue(serviceId)},
+                {"selected_method_id", toJsonValue(selectedMethodId)},
                 {"user_balance", userBalance.toStdString()},
-                {"is_child_account", estimate ? orNull(estimate->isChildAccount) : Json(nullptr)},
+                {"is_child_account", estimate ? toJsonValue(estimate->isChildAccount) : Json(nullptr)},
                 {"amount", estimate ? Json(estimate->totalPrice) : Json(nullptr)}};
 }
 
@@ -224,7 +203,7 @@ CreateOrderRequest PlatformChannel::readCreateOrderRequest(const Json &json)
         const QString address = element.text("address");
         const std::optional<QString> shortAddress = element.optText("short_address");
         return RouteStop(address, element.number("lat"), element.number("lng"),
-                         shortAddress ? *shortAddress : shortAddressOf(address));
+                         shortAddress ? *shortAddress : nameAddress(address));
     });
     return request;
 }

@@ -43,7 +43,6 @@ public:
     Navigator &navigator() const { return *m_navigator; }
     Localization &localization() const { return *m_localization; }
     ToastUtil &toasts() const { return *m_toasts; }
-    std::shared_ptr<Navigator> sharedNavigator() const { return m_navigator; }
 
     // Makes the navigator, the translations and the toasts the single ones of the registry.
     void registerServices(Injector &injector) const;

@@ -26,7 +26,8 @@ QHash<QString, QString> Localization::loadFile(const QString &path)
         return out;
     }
     try {
-        const Json json = Json::parse(file.readAll().toStdString());
+        const Json json = parseJson(file.readAll());
+        JsonReader(json).requireObject();
         for (const auto &[key, value] : json.items()) {
             if (value.is_string())
                 out.insert(QString::fromStdString(key), QString::fromStdString(value.get<std::string>()));

@@ -26,7 +26,6 @@ public:
     Language language() const { return m_language; }
     QString languageCode() const { return corvela::languageCode(m_language); }
     bool contains(const QString &key) const { return m_texts.contains(key); }
-    QStringList keys() const { return m_texts.keys(); }
 
     // The flat key -> text table of a translation file; empty when it is missing or malformed.
     static QHash<QString, QString> loadFile(const QString &path);

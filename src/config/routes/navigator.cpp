@@ -1,5 +1,6 @@
 #include "config/routes/navigator.h"
 
+#include "core/async/detached.h"
 #include "utils/logger.h"
 
 namespace corvela {
@@ -16,13 +17,19 @@ Navigator::~Navigator()
     }
 }
 
-QCoro::Task<QVariant> Navigator::push(const QString &name, const QVariant &argument)
+std::unique_ptr<Route> Navigator::build(const QString &name, const QVariant &argument) const
 {
     auto route = m_factory ? m_factory(name, argument) : nullptr;
-    if (!route) {
+    if (!route)
         Logger::debug(QStringLiteral("No route for ") + name);
+    return route;
+}
+
+QCoro::Task<QVariant> Navigator::push(const QString &name, const QVariant &argument)
+{
+    auto route = build(name, argument);
+    if (!route)
         co_return QVariant();
-    }
     co_return co_await pushRoute(std::move(route));
 }
 
@@ -34,7 +41,7 @@ QCoro::Task<QVariant> Navigator::pushRoute(std::unique_ptr<Route> route)
 
 QCoro::Task<QVariant> Navigator::pushAndRemoveUntilFirst(const QString &name, const QVariant &argument)
 {
-    auto route = m_factory ? m_factory(name, argument) : nullptr;
+    auto route = build(name, argument);
     if (!route)
         co_return QVariant();
     auto result = append(std::move(route));
@@ -84,7 +91,7 @@ bool Navigator::handleBack()
 
 void Navigator::open(const QString &name, const QVariant &argument)
 {
-    push(name, argument);
+    startDetached(push(name, argument));
 }
 
 void Navigator::removeAt(int index, const QVariant &result)

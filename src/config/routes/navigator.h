@@ -63,6 +63,8 @@ Q_SIGNALS:
 
 private:
     QObject *topObject() const { return top(); }
+    // The route the factory makes for `name`; null (and logged) when there is none.
+    std::unique_ptr<Route> build(const QString &name, const QVariant &argument) const;
     std::shared_ptr<RouteResult> append(std::unique_ptr<Route> route);
     void removeAt(int index, const QVariant &result);
 

@@ -19,11 +19,6 @@ void Route::setScreen(std::unique_ptr<QObject> screen)
     m_screen = std::move(screen);
 }
 
-void Route::attachStateHolder(std::shared_ptr<CubitBase> holder)
-{
-    m_attached.append(std::move(holder));
-}
-
 void Route::pop(const QVariant &result)
 {
     if (m_navigator && m_navigator->top() == this)
@@ -43,8 +38,6 @@ void Route::dispose(const QVariant &result)
     m_disposed = true;
     m_navigator = nullptr;
     for (auto &[type, holder] : m_stateHolders)
-        holder->close();
-    for (auto &holder : m_attached)
         holder->close();
     Q_EMIT removed();
     m_result->complete(result);

@@ -103,9 +103,6 @@ public:
             slot = injector().get<T>();
         return std::static_pointer_cast<T>(slot);
     }
-    // Attaches a state holder made elsewhere, to be closed with the route.
-    void attachStateHolder(std::shared_ptr<CubitBase> holder);
-    int stateHolderCount() const { return int(m_stateHolders.size()) + int(m_attached.size()); }
 
     // Pops this route with `result` when it is the top of its navigator (views call this).
     Q_INVOKABLE void pop(const QVariant &result = {});
@@ -129,7 +126,6 @@ private:
     Options m_options;
     std::unique_ptr<QObject> m_screen;
     std::unordered_map<std::type_index, std::shared_ptr<CubitBase>> m_stateHolders;
-    QList<std::shared_ptr<CubitBase>> m_attached;
     std::shared_ptr<RouteResult> m_result = std::make_shared<RouteResult>();
     Navigator *m_navigator = nullptr; // the stack it is on; cleared when removed
     bool m_disposed = false;

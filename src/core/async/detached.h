@@ -3,6 +3,7 @@
 // states still arrive, and a failure escaping it is logged rather than lost.
 // A coroutine that uses its owner after a co_await must guard it (see `OwnerGuard`).
 
+#include "core/error.h"
 #include "utils/logger.h"
 
 #include <QCoroTask>
@@ -19,10 +20,8 @@ void startDetached(QCoro::Task<T> &&task)
     [](QCoro::Task<T> running) -> QCoro::Task<> {
         try {
             co_await std::move(running);
-        } catch (const std::exception &e) {
-            Logger::error(QStringLiteral("Error"), QString::fromUtf8(e.what()));
         } catch (...) {
-            Logger::error(QStringLiteral("Error"), QStringLiteral("unknown failure"));
+            Logger::error(QStringLiteral("Error"), errorFromException(std::current_exception()));
         }
     }(std::move(task));
 }

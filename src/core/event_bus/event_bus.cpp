@@ -11,11 +11,6 @@ void EventSubscription::cancel()
         m_listener->active = false;
 }
 
-bool EventSubscription::isActive() const
-{
-    return m_listener && m_listener->active;
-}
-
 EventSubscription EventBus::subscribe(std::function<void(const Event &)> handler)
 {
     auto listener = std::make_shared<EventSubscription::Listener>();

@@ -20,7 +20,6 @@ class EventSubscription
 public:
     EventSubscription() = default;
     void cancel();
-    bool isActive() const;
 
 private:
     friend class EventBus;

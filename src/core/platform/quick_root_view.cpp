@@ -5,6 +5,7 @@
 #include "presentation/app_shell.h"
 #include "utils/logger.h"
 
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickView>
 
@@ -30,10 +31,13 @@ void QuickRootView::show(const QLocale &locale)
 
     // The host may ask for a quick booking as soon as the module shows; the home screen installs
     // its own handler again when it starts.
-    AppShell *shell = m_shell.get();
+    // The host keeps the handler after this view is gone: it must not reach a destroyed shell.
+    QPointer<AppShell> shell = m_shell.get();
     try {
-        NativeChannel([shell](const QString &, const QVariant &argument) { shell->openQuickBooking(argument); })
-            .channelMethodFromNative();
+        NativeChannel([shell](const QString &, const QVariant &argument) {
+            if (shell)
+                shell->openQuickBooking(argument);
+        }).channelMethodFromNative();
     } catch (const std::exception &e) {
         Logger::error(QStringLiteral("Error"), QString::fromUtf8(e.what()));
     }

@@ -49,10 +49,4 @@ private:
     std::variant<DataSuccess<T>, DataFailed> m_value;
 };
 
-// The constant failure without error, for operations that found nothing to return.
-inline DataFailed failedWithoutError()
-{
-    return DataFailed{};
-}
-
 } // namespace corvela

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json/json_reader.h"
-#include "data/models/json_write.h"
+#include "core/json/json_write.h"
 #include "domain/entities/payment_method_extra_data.h"
 
 namespace corvela {
@@ -29,7 +29,6 @@ struct PaymentMethodExtraDataModel : PaymentMethodExtraData
         out["ref_id"] = toJsonValue(data.refId);
         return out;
     }
-    Json toJson() const { return toJson(*this); }
 };
 
 } // namespace corvela

@@ -1,6 +1,6 @@
 #include "data/models/payment_method_model.h"
 
-#include "data/models/json_write.h"
+#include "core/json/json_write.h"
 #include "data/models/payment_method_extra_data_model.h"
 
 namespace corvela {

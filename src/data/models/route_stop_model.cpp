@@ -1,6 +1,6 @@
 #include "data/models/route_stop_model.h"
 
-#include "data/models/json_write.h"
+#include "core/json/json_write.h"
 
 namespace corvela {
 

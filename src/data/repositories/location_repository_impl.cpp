@@ -56,10 +56,9 @@ QCoro::Task<DataState<SavePlace>> LocationRepositoryImpl::addSavePlace(AddSavePl
 
 QCoro::Task<DataState<Unit>> LocationRepositoryImpl::saveRouteStop(RouteStop stop)
 {
-    return handleException([database = m_database, stop = std::move(stop)]() -> QCoro::Task<> {
-        return [](std::shared_ptr<AppDatabase> database, RouteStop stop) -> QCoro::Task<> {
-            co_await database->autoCompleteDao().setRouteStop(std::move(stop));
-        }(database, stop);
+    // The callable, and with it the database, lives until the write has ended.
+    return handleException([database = m_database, stop = std::move(stop)] {
+        return discardValue(database->autoCompleteDao().setRouteStop(stop));
     });
 }
 

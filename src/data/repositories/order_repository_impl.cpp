@@ -82,10 +82,9 @@ QCoro::Task<DataState<QList<PendingOrder>>> OrderRepositoryImpl::getPendingOrder
 
 QCoro::Task<DataState<Unit>> OrderRepositoryImpl::savePendingOrder(PendingOrder order)
 {
-    return handleException([database = m_database, order = std::move(order)]() -> QCoro::Task<> {
-        return [](std::shared_ptr<AppDatabase> database, PendingOrder order) -> QCoro::Task<> {
-            co_await database->orderDao().savePendingOrder(std::move(order));
-        }(database, order);
+    // The callable, and with it the database, lives until the write has ended.
+    return handleException([database = m_database, order = std::move(order)] {
+        return discardValue(database->orderDao().savePendingOrder(order));
     });
 }
 

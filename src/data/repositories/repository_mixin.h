@@ -13,11 +13,6 @@
 
 namespace corvela {
 
-// Turns the exception held by `current` into the error a DataFailed carries: a recoverable
-// `Error` is kept as it is; anything else (decoding errors, store errors, thrown texts) is
-// wrapped into a PlainError whose message is the thrown thing's text.
-ErrorPtr errorFromException(std::exception_ptr current);
-
 namespace detail {
 template<typename T>
 struct TaskValue;
@@ -27,6 +22,13 @@ struct TaskValue<QCoro::Task<T>>
     using type = T;
 };
 } // namespace detail
+
+// Awaits `task` and drops its value, for operations whose callers only learn that they ended.
+template<typename T>
+QCoro::Task<> discardValue(QCoro::Task<T> task)
+{
+    co_await std::move(task);
+}
 
 // Runs `call` (a callable returning QCoro::Task<T>), awaits it and answers DataSuccess with its
 // value, or DataFailed with its error after logging "Error". Never throws. Task<void> yields Unit.

@@ -4,6 +4,7 @@
 #include "domain/entities/estimated_fee.h"
 #include "domain/entities/http_error.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -18,5 +19,14 @@ struct EstimatedFeeData
 
     bool operator==(const EstimatedFeeData &) const = default;
 };
+
+// The first entry of an estimate answer for the service `serviceId`; null when there is none.
+inline const EstimatedFeeData *entryForService(const QList<EstimatedFeeData> &entries, const QString &serviceId)
+{
+    for (const EstimatedFeeData &entry : entries)
+        if (entry.serviceId == serviceId)
+            return &entry;
+    return nullptr;
+}
 
 } // namespace corvela

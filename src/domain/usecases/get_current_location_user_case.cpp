@@ -11,13 +11,7 @@ namespace corvela {
 namespace {
 void logFailure(std::exception_ptr failure)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &e) {
-        Logger::error(QStringLiteral("Error"), QString::fromUtf8(e.what()));
-    } catch (...) {
-        Logger::error(QStringLiteral("Error"), QStringLiteral("unknown failure"));
-    }
+    Logger::error(QStringLiteral("Error"), errorFromException(failure));
 }
 
 QCoro::Task<bool> hasPermission(std::shared_ptr<LocationService> service)

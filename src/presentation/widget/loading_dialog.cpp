@@ -1,6 +1,7 @@
 #include "presentation/widget/loading_dialog.h"
 
 #include "config/routes/navigator.h"
+#include "core/async/detached.h"
 
 namespace corvela {
 
@@ -29,7 +30,7 @@ void LoadingDialog::show(Navigator &navigator)
                                          moduleView(QStringLiteral("presentation/widget/LoadingDialogView.qml")),
                                          Route::Options{Route::Kind::Dialog, false, false});
     slot() = Slot{&navigator, route.get()};
-    navigator.pushRoute(std::move(route));
+    startDetached(navigator.pushRoute(std::move(route)));
 }
 
 void LoadingDialog::hide()

@@ -14,20 +14,6 @@ class UpperCaseTextFormatter : public QObject
 public:
     using QObject::QObject;
 
-    struct Value
-    {
-        QString text;
-        int selectionStart = 0;
-        int selectionEnd = 0;
-        bool operator==(const Value &) const = default;
-    };
-
-    static Value formatEditUpdate(const Value &oldValue, const Value &newValue)
-    {
-        Q_UNUSED(oldValue);
-        return Value{newValue.text.toUpper(), newValue.selectionStart, newValue.selectionEnd};
-    }
-
     Q_INVOKABLE QString format(const QString &text) const { return text.toUpper(); }
 };
 

@@ -1,6 +1,7 @@
 #include "utils/analytics/analytics_events.h"
 
 #include "core/extensions/iterable_extensions.h"
+#include "core/json/json_write.h"
 
 #include <stdexcept>
 
@@ -11,11 +12,6 @@ namespace {
 const QString homeName = QStringLiteral("Screen_Tindro_Home");
 const QString locationName = QStringLiteral("Screen_Tindro_Location");
 const QString placeOrderName = QStringLiteral("Screen_Tindro_PlaceOrder");
-
-Json text(const std::optional<QString> &v)
-{
-    return v ? Json(v->toStdString()) : Json(nullptr);
-}
 
 // A coordinate in list texts: shortest round-trip form, ".0" kept on whole degrees.
 QString coordinateText(double v)
@@ -59,7 +55,7 @@ AnalyticsEvent homeSelectDropoff(const char *type, const RouteStop &stop)
     Json data = Json::object();
     data["type"] = type;
     putStop(data, "droppoff", stop);
-    data["category_address"] = text(stop.name);
+    data["category_address"] = toJsonValue(stop.name);
     return event(homeName, QStringLiteral("Tindro_Home_select_dropoff"), std::move(data));
 }
 
@@ -91,11 +87,11 @@ AnalyticsEvent homeNewSavedPlace(const std::optional<QString> &name, const std::
                                  const std::optional<QString> &phoneNumber)
 {
     return event(homeName, QStringLiteral("Tindro_Home_new_saved_places"),
-                 Json{{"name", text(name)},
-                      {"address", text(address)},
-                      {"address_detail", text(addressDetail)},
-                      {"contact_name", text(contactName)},
-                      {"phone_number", text(phoneNumber)}});
+                 Json{{"name", toJsonValue(name)},
+                      {"address", toJsonValue(address)},
+                      {"address_detail", toJsonValue(addressDetail)},
+                      {"contact_name", toJsonValue(contactName)},
+                      {"phone_number", toJsonValue(phoneNumber)}});
 }
 
 AnalyticsEvent homeSavedPlacesBack()
@@ -126,7 +122,7 @@ AnalyticsEvent locationBack()
 AnalyticsEvent locationConfirmPickup(const std::optional<QString> &note, const std::optional<RouteStop> &pickup)
 {
     Json data = Json::object();
-    data["note_location"] = text(note);
+    data["note_location"] = toJsonValue(note);
     putStop(data, "pickup", pickup);
     return event(locationName, QStringLiteral("Tindro_Location_confirm_pickup"), std::move(data));
 }
@@ -154,8 +150,8 @@ AnalyticsEvent placeOrderBookFor()
 AnalyticsEvent placeOrderBookForCancel(const std::optional<QString> &name, const std::optional<QString> &phone, bool confirmed)
 {
     return event(placeOrderName, QStringLiteral("Tindro_PlaceOrder_bookfor_cancel"),
-                 Json{{"bookfor_name", text(name)},
-                      {"bookfor_phone", text(phone)},
+                 Json{{"bookfor_name", toJsonValue(name)},
+                      {"bookfor_phone", toJsonValue(phone)},
                       {"action_status", confirmed ? "confirm" : "back"}});
 }
 
@@ -178,11 +174,11 @@ Json bookingData(const std::optional<QString> &orderId, const OrderInfo &order)
         throw std::invalid_argument("booking data needs a pickup and a drop-off");
     const std::optional<EstimatedFee> &fee = order.estimatedFee;
     Json data = Json::object();
-    data["order_id"] = text(orderId);
+    data["order_id"] = toJsonValue(orderId);
     putStop(data, "droppoff", stops.at(1));
     putStop(data, "pickup", stops.at(0));
-    data["distance"] = fee && fee->distance ? Json(*fee->distance) : Json(nullptr);
-    data["promo_code"] = text(order.promoCode);
+    data["distance"] = fee ? toJsonValue(fee->distance) : Json(nullptr);
+    data["promo_code"] = toJsonValue(order.promoCode);
     data["payment_method"] = order.paymentMethod ? Json(order.paymentMethod->code.toStdString()) : Json(nullptr);
     data["total_fee"] = fee ? Json(fee->totalPrice) : Json(nullptr);
     if (stops.size() > 2)

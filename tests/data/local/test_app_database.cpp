@@ -86,14 +86,14 @@ QList<RecordStore::Row> rowsOf(const QString &dir, const QString &box)
 // from the box, renamed X, moved there and with its entrance selected.
 RouteStop stopFor(const QString &op, AppDatabase &db)
 {
-    QString spec = op;
+    QString step = op;
     std::optional<RouteStop> read;
-    if (spec.startsWith(QLatin1Char('#'))) {
-        const qsizetype colon = spec.indexOf(QLatin1Char(':'));
-        read = routeStops(db).at(spec.mid(1, colon - 1).toInt());
-        spec = spec.mid(colon + 1);
+    if (step.startsWith(QLatin1Char('#'))) {
+        const qsizetype colon = step.indexOf(QLatin1Char(':'));
+        read = routeStops(db).at(step.mid(1, colon - 1).toInt());
+        step = step.mid(colon + 1);
     }
-    const QStringList parts = spec.split(QLatin1Char('@'));
+    const QStringList parts = step.split(QLatin1Char('@'));
     const QStringList at = parts[1].split(QLatin1Char(','));
     const RouteStop fresh = stopAt(parts[0], at[0].toDouble(), at[1].toDouble());
     if (!read)

@@ -33,8 +33,6 @@ public:
     AutoCompleteDao &autoCompleteDao();
     OrderDao &orderDao();
 
-    QString directory() const { return m_directory; }
-
 private:
     QString m_directory;
     RecordStore m_store;

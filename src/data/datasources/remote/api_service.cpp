@@ -62,9 +62,7 @@ void addIf(QList<QueryItem> &query, const QString &key, const std::optional<qint
 } // namespace
 
 ApiServices::ApiServices(std::shared_ptr<HttpClient> client, std::shared_ptr<AppConfig> config)
-    : m_client(std::move(client)),
-      m_config(std::move(config)),
-      m_baseUrl(m_config && m_config->envConfig ? m_config->envConfig->apiBaseUrl : QString())
+    : m_client(std::move(client)), m_config(std::move(config))
 {
 }
 
@@ -72,7 +70,7 @@ HttpRequest ApiServices::request(QByteArray method, QString path) const
 {
     HttpRequest r;
     r.method = std::move(method);
-    r.baseUrl = m_baseUrl;
+    // The client's own base: the API address of the environment.
     r.path = std::move(path);
     return r;
 }

@@ -67,7 +67,6 @@ private:
 
     std::shared_ptr<HttpClient> m_client;
     std::shared_ptr<AppConfig> m_config;
-    QString m_baseUrl;
 };
 
 } // namespace corvela

@@ -3,6 +3,7 @@
 #include "core/json/json_reader.h"
 #include "data/datasources/remote/http_client.h"
 #include "data/datasources/remote/http_client_error.h"
+#include "core/json/json_write.h"
 #include "utils/logger.h"
 
 namespace corvela {
@@ -17,10 +18,9 @@ void CredentialsInterceptor::onRequest(HttpRequest &request) const
 
 HttpRequest CredentialsInterceptor::refreshRequest() const
 {
-    const auto orNull = [](const std::optional<QString> &v) { return v ? Json(v->toStdString()) : Json(nullptr); };
     Json body = Json::object();
-    body["refresh_token"] = orNull(m_config->refreshToken);
-    body["mobile"] = orNull(m_config->userId);
+    body["refresh_token"] = toJsonValue(m_config->refreshToken);
+    body["mobile"] = toJsonValue(m_config->userId);
 #ifdef Q_OS_ANDROID
     body["type"] = "android";
 #else
@@ -28,7 +28,6 @@ HttpRequest CredentialsInterceptor::refreshRequest() const
 #endif
     HttpRequest request;
     request.method = "POST";
-    request.baseUrl = m_config->envConfig ? m_config->envConfig->apiBaseUrl : QString();
     request.path = refreshPath;
     request.body = QByteArray::fromStdString(body.dump());
     request.role = HttpRequest::Role::TokenRefresh;

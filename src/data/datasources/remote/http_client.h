@@ -44,7 +44,6 @@ public:
     // Sends `request`; answers a 2xx response or throws HttpClientError.
     QCoro::Task<HttpResponse> send(HttpRequest request);
 
-    const std::shared_ptr<AppConfig> &config() const { return m_config; }
     QString baseUrl() const;
     QUrl resolve(const HttpRequest &request) const;
 

@@ -62,7 +62,8 @@ QString TrafficLog::maskUrl(const QUrl &url)
 
 QString TrafficLog::maskBody(const QByteArray &body)
 {
-    if (!body.contains("token"))
+    // Only the quoted members are secrets: the many "sessiontoken" answers are logged as received.
+    if (!body.contains("\"token\"") && !body.contains("\"refresh_token\""))
         return QString::fromUtf8(body);
     try {
         Json json = parseJson(body);

@@ -193,15 +193,8 @@ QCoro::Task<> BookingCubit::_estimateFee()
         co_return;
     }
     // The service as the order holds it now, which may differ from the one that was asked about.
-    const EstimatedFeeData *entry = nullptr;
-    if (m_orderInfo && m_orderInfo->service) {
-        for (const EstimatedFeeData &candidate : answer.data()) {
-            if (candidate.serviceId == m_orderInfo->service->id) {
-                entry = &candidate;
-                break;
-            }
-        }
-    }
+    const EstimatedFeeData *entry =
+        m_orderInfo && m_orderInfo->service ? entryForService(answer.data(), m_orderInfo->service->id) : nullptr;
     if (entry) {
         if (entry->error) {
             m_orderInfo->estimatedFee.reset();
@@ -236,7 +229,6 @@ QCoro::Task<> BookingCubit::_getEta()
 
 QCoro::Task<> BookingCubit::_savePendingOrder()
 {
-    const OwnerGuard guard(this);
     const std::optional<PendingOrder> pending = m_orderInfo ? m_orderInfo->toPendingOrder() : std::nullopt;
     if (!pending) {
         // An order that cannot be booked replaces no pending order: the store is only cleared.
@@ -246,10 +238,7 @@ QCoro::Task<> BookingCubit::_savePendingOrder()
     const std::shared_ptr<EventBus> bus = m_deps.eventBus;
     co_await callKeepingAlive(m_deps.savePendingOrder, *pending);
     // The home screen reloads on this event, also when this booking screen was closed meanwhile.
-    if (guard)
-        fireEvent(PendingOrderCreatedEvent{});
-    else
-        bus->fire(PendingOrderCreatedEvent{});
+    bus->fire(PendingOrderCreatedEvent{});
 }
 
 QCoro::Task<> BookingCubit::getOnGoingOrders()

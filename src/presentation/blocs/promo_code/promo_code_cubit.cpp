@@ -101,15 +101,7 @@ QCoro::Task<> PromoCodeCubit::applyPromoCode(std::shared_ptr<OrderInfo> orderInf
             emit(ApplyPromoCodeFailed{});
         co_return;
     }
-    const EstimatedFeeData *entry = nullptr;
-    if (orderInfo->service) {
-        for (const EstimatedFeeData &candidate : answer.data()) {
-            if (candidate.serviceId == orderInfo->service->id) {
-                entry = &candidate;
-                break;
-            }
-        }
-    }
+    const EstimatedFeeData *entry = orderInfo->service ? entryForService(answer.data(), orderInfo->service->id) : nullptr;
     if (!entry || entry->error) {
         emit(ApplyPromoCodeFailed{});
         co_return;

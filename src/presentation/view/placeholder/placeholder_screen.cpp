@@ -21,7 +21,7 @@ QString PlaceholderScreen::describe(const QVariant &argument)
     if (argument.metaType() == QMetaType::fromType<QString>())
         return QLatin1Char('"') + argument.toString() + QLatin1Char('"');
     const QString type = QString::fromLatin1(argument.typeName());
-    if (argument.canConvert<QVariantList>() && argument.metaType() != QMetaType::fromType<QString>()) {
+    if (argument.canConvert<QVariantList>()) {
         const auto list = argument.value<QSequentialIterable>();
         return type + QStringLiteral(" of ") + QString::number(list.size());
     }

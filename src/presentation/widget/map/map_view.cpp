@@ -22,9 +22,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace corvela {
 
@@ -270,20 +270,37 @@ void MapView::setPolylines(QList<MapPolyline> polylines)
 {
     if (polylines == m_polylines)
         return;
-    m_polylines = std::move(polylines);
+    const QList<MapPolyline> previous = std::exchange(m_polylines, std::move(polylines));
+    const QList<QList<QPointF>> previousProjected = std::exchange(m_projectedLines, {});
     std::stable_sort(m_polylines.begin(), m_polylines.end(),
                      [](const MapPolyline &a, const MapPolyline &b) { return a.zIndex < b.zIndex; });
-    m_projectedLines.clear();
-    for (const MapPolyline &line : std::as_const(m_polylines)) {
-        QList<QPointF> world;
-        world.reserve(line.points.size());
-        for (const LatLng &p : line.points) {
-            QPointF w = WebMercator::project(p);
-            if (!world.isEmpty()) // keep the line continuous across the antimeridian
-                w.rx() -= std::round(w.x() - world.constLast().x());
-            world.append(w);
+
+    // A growing route line is a prefix of a line already projected (its grey copy, or itself one
+    // step earlier): its points are taken from there instead of projected again every step.
+    auto prefixOf = [](const QList<LatLng> &points, const QList<MapPolyline> &lines,
+                       const QList<QList<QPointF>> &projected) -> std::optional<QList<QPointF>> {
+        for (qsizetype i = 0; i < projected.size(); ++i) {
+            const QList<LatLng> &from = lines[i].points;
+            if (from.size() >= points.size() && std::equal(points.cbegin(), points.cend(), from.cbegin()))
+                return projected[i].first(points.size());
         }
-        m_projectedLines.append(std::move(world));
+        return std::nullopt;
+    };
+    for (const MapPolyline &line : std::as_const(m_polylines)) {
+        std::optional<QList<QPointF>> world = prefixOf(line.points, m_polylines, m_projectedLines);
+        if (!world)
+            world = prefixOf(line.points, previous, previousProjected);
+        if (!world) {
+            world.emplace();
+            world->reserve(line.points.size());
+            for (const LatLng &p : line.points) {
+                QPointF w = WebMercator::project(p);
+                if (!world->isEmpty()) // keep the line continuous across the antimeridian
+                    w.rx() -= std::round(w.x() - world->constLast().x());
+                world->append(w);
+            }
+        }
+        m_projectedLines.append(std::move(*world));
     }
     markLinesDirty();
     redraw();
@@ -387,7 +404,9 @@ QCoro::Task<> MapView::askDevicePosition(QPointer<LocationService> service)
         if (!self || !service || !isGranted(permission))
             co_return;
         const DevicePosition position = co_await service->getCurrentPosition(std::chrono::seconds(10));
-        if (!self || !m_myLocationEnabled)
+        // A late answer of a service that was replaced meanwhile is not shown.
+        const LocationService *current = m_locationService ? m_locationService.data() : m_registeredLocationService.get();
+        if (!self || !m_myLocationEnabled || service != current)
             co_return;
         m_devicePosition = position;
         redraw();
@@ -609,8 +628,10 @@ QSGNode *MapView::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         return nullptr;
     }
     auto *root = static_cast<MapRootNode *>(oldNode);
-    if (!root)
+    if (!root) {
         root = new MapRootNode;
+        m_linesDirty = true; // a new node tree has no line layer yet
+    }
     // The node set is small (tens of nodes) and rebuilt each frame; textures are kept.
     while (QSGNode *child = root->firstChild()) {
         root->removeChildNode(child);

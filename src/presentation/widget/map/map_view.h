@@ -83,7 +83,6 @@ public:
     void setMyLocationEnabled(bool enabled);
     LocationService *locationService() const { return m_locationService; }
     void setLocationService(LocationService *service);
-    std::optional<DevicePosition> devicePosition() const { return m_devicePosition; }
 
     // Screen point (logical pixels in this item) of a position, on the world copy nearest the
     // camera, and back.

@@ -56,8 +56,7 @@ public:
     // map view appears.
     Q_INVOKABLE void firstFrameShown();
 
-    // The route lines last drawn ("Polyline_bg", and "Polyline_route" while animating).
-    const QList<MapPolyline> &drawnPolylines() const { return m_polylines; }
+    // Whether "Polyline_route" is growing along the route.
     bool isRouteAnimating() const { return m_routeAnimation.state() == QAbstractAnimation::Running; }
 
 Q_SIGNALS:

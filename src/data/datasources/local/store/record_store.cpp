@@ -151,7 +151,7 @@ class RecordStore::Worker
 public:
     struct Write
     {
-        enum class Op { Put, Remove, Clear };
+        enum class Op { Put, Clear };
         Op op;
         QString table;
         qint64 key = 0;
@@ -271,9 +271,6 @@ private:
         case Write::Op::Put:
             sql = QStringLiteral("INSERT OR REPLACE INTO %1(key, value) VALUES(?1, ?2)").arg(write.table);
             break;
-        case Write::Op::Remove:
-            sql = QStringLiteral("DELETE FROM %1 WHERE key = ?1").arg(write.table);
-            break;
         case Write::Op::Clear:
             sql = QStringLiteral("DELETE FROM %1").arg(write.table);
             break;
@@ -281,10 +278,10 @@ private:
         sqlite3_stmt *statement = m_connection.statement(sql);
         if (!statement)
             return m_connection.message();
-        if (write.op != Write::Op::Clear)
+        if (write.op == Write::Op::Put) {
             sqlite3_bind_int64(statement, 1, write.key);
-        if (write.op == Write::Op::Put)
             sqlite3_bind_blob64(statement, 2, write.bytes.constData(), sqlite3_uint64(write.bytes.size()), SQLITE_STATIC);
+        }
         const int rc = sqlite3_step(statement);
         sqlite3_reset(statement);
         return rc == SQLITE_DONE ? QString() : m_connection.message();
@@ -344,7 +341,6 @@ QCoro::Task<void> RecordStore::open(QString directory)
                           .arg(path, outcome.movedAside));
     if (!outcome.error.isEmpty())
         throw StoreError(QStringLiteral("cannot open the record store %1: %2").arg(path, outcome.error));
-    m_filePath = path;
     m_open = true;
 }
 
@@ -397,14 +393,6 @@ QFuture<QString> RecordStore::put(const QString &box, qint64 key, QByteArray byt
     auto done = startedPromise();
     QFuture<QString> future = done->future();
     m_worker->submit(Worker::Write{Worker::Write::Op::Put, tableOf(box), key, std::move(bytes), std::move(done)});
-    return future;
-}
-
-QFuture<QString> RecordStore::remove(const QString &box, qint64 key)
-{
-    auto done = startedPromise();
-    QFuture<QString> future = done->future();
-    m_worker->submit(Worker::Write{Worker::Write::Op::Remove, tableOf(box), key, {}, std::move(done)});
     return future;
 }
 

@@ -37,8 +37,6 @@ public:
     // its place; that is logged as an error. Throws StoreError when no store can be opened.
     QCoro::Task<void> open(QString directory);
     bool isOpen() const { return m_open; }
-    // The store file; empty before `open`.
-    QString filePath() const { return m_filePath; }
 
     // Declares a record type; opening a box of an undeclared type is a programming error, and
     // so is declaring two types under one number.
@@ -65,7 +63,6 @@ public:
     // Queued writes. Each future holds an empty text once the write is committed, or the
     // reason it failed.
     QFuture<QString> put(const QString &box, qint64 key, QByteArray bytes);
-    QFuture<QString> remove(const QString &box, qint64 key);
     QFuture<QString> clear(const QString &box);
 
     // Waits for a queued write; throws StoreError when it failed.
@@ -80,7 +77,6 @@ private:
     // Lets a coroutine that resumes after the store was destroyed notice it.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     QHash<quint8, QString> m_types;
-    QString m_filePath;
     bool m_open = false;
 };
 

@@ -2,7 +2,7 @@
 // The body of saving a place, filled field by field by the add-place screen.
 
 #include "core/json/json_reader.h"
-#include "data/models/json_write.h"
+#include "core/json/json_write.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "data/datasources/remote/params/create_order_request_params.h"
 
-#include "data/models/json_write.h"
+#include "core/json/json_write.h"
 #include "data/models/route_stop_model.h"
 #include "data/models/special_request_model.h"
 

@@ -1,6 +1,6 @@
 #include "data/datasources/remote/params/estimate_fee_request_params.h"
 
-#include "data/models/json_write.h"
+#include "core/json/json_write.h"
 #include "data/models/special_request_model.h"
 
 namespace corvela {

@@ -1,4 +1,4 @@
-#include "data/repositories/repository_mixin.h"
+#include "core/error.h"
 
 namespace corvela {
 
