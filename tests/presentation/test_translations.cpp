@@ -3,6 +3,7 @@
 
 #include "presentation/localization.h"
 #include "support/log_capture.h"
+#include "support/source_path.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -13,21 +14,10 @@ using namespace corvela;
 
 namespace {
 
-// The checkout holding this test: the first folder above the test program with src/ and tests/.
-QDir sourceRoot()
-{
-    QDir dir(QCoreApplication::applicationDirPath());
-    do {
-        if (dir.exists(QStringLiteral("src/presentation")) && dir.exists(QStringLiteral("tests/presentation")))
-            return dir;
-    } while (dir.cdUp());
-    return QDir(QStringLiteral(".."));
-}
-
 // The keys the module's sources look up: tr("key"...) and localization.text(QStringLiteral("key")...).
 QSet<QString> keysUsedBySources()
 {
-    const QString src = sourceRoot().absoluteFilePath(QStringLiteral("src"));
+    const QString src = test::sourcePath(QStringLiteral("src"));
     static const QRegularExpression use(
         QStringLiteral("(?:\\btr|[Ll]ocalization(?:\\(\\))?\\s*(?:\\.|->)\\s*text)\\(\\s*(?:QStringLiteral\\(\\s*)?\"([a-z][a-z0-9_]*)\""));
     QSet<QString> keys;

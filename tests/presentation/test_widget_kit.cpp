@@ -5,6 +5,7 @@
 #include "config/routes/app_routes.h"
 #include "presentation/app_shell.h"
 #include "presentation/widget/loading_dialog.h"
+#include "support/source_path.h"
 #include "utils/dialog_utils.h"
 
 #include <QQmlComponent>
@@ -28,20 +29,9 @@ void typeText(QWindow *window, const QString &text)
         QTest::keyClick(window, c.toLatin1());
 }
 
-// The checkout holding this test: the first folder above the test program with src/ and tests/.
-QDir sourceRoot()
-{
-    QDir dir(QCoreApplication::applicationDirPath());
-    do {
-        if (dir.exists(QStringLiteral("src/presentation")) && dir.exists(QStringLiteral("tests/presentation")))
-            return dir;
-    } while (dir.cdUp());
-    return QDir(QStringLiteral(".."));
-}
-
 QString galleryPath()
 {
-    return sourceRoot().absoluteFilePath(QStringLiteral("tests/presentation/KitGallery.qml"));
+    return test::sourcePath(QStringLiteral("tests/presentation/KitGallery.qml"));
 }
 
 } // namespace

@@ -1,5 +1,3 @@
-#ifdef CORVELA_HAS_SANDBOX
-
 #include "support/sandbox_fixture.h"
 
 #include <QFile>
@@ -55,5 +53,3 @@ std::shared_ptr<AppConfig> SandboxFixture::appConfig(const Json &hostConfig) con
 }
 
 } // namespace corvela::test
-
-#endif

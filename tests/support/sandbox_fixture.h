@@ -3,8 +3,6 @@
 // 127.0.0.1, writes a settings file pointing every environment at it, and installs those
 // settings for the test process (and CORVELA_SETTINGS for child processes).
 
-#ifdef CORVELA_HAS_SANDBOX
-
 #include "config/app_config.h"
 #include "config/settings.h"
 #include "sandbox_server.h"
@@ -44,5 +42,3 @@ private:
 };
 
 } // namespace corvela::test
-
-#endif

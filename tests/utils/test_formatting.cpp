@@ -99,7 +99,7 @@ private Q_SLOTS:
         clock.start();
         qint64 secondAt = 0, ranAt = 0;
         debouncer.run([&] { ran << QStringLiteral("first"); });
-        QTest::qWait(300);
+        QTest::qWait(100); // well inside the 500 ms delay: the first action is still pending
         secondAt = clock.elapsed();
         debouncer.run([&] {
             ran << QStringLiteral("second");

@@ -46,6 +46,16 @@ HttpRequest get(const QString &path)
 const QString savedPlacesPath = QStringLiteral("/api/v3/private/user-place");
 const QString refreshPath = QStringLiteral("/api/v3/public/user/token/refresh");
 
+// A loopback address nobody listens on: connecting is refused at once, without any name lookup.
+QString refusedBase()
+{
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const quint16 port = closed.serverPort();
+    closed.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
 InjectRule rule(const QString &path, int status, const QByteArray &body = "{}", int count = 1)
 {
     InjectRule r;
@@ -305,12 +315,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("base");
         QTest::addColumn<HttpClientError::Kind>("kind");
-        QTcpServer closed;
-        closed.listen(QHostAddress::LocalHost);
-        const quint16 port = closed.serverPort();
-        closed.close();
-        QTest::newRow("refused") << QStringLiteral("http://127.0.0.1:%1").arg(port) << HttpClientError::Kind::Connection;
-        QTest::newRow("unknown host") << QStringLiteral("http://no-such-host.invalid") << HttpClientError::Kind::HostNotFound;
+        QTest::newRow("refused") << refusedBase() << HttpClientError::Kind::Connection;
     }
     void transportFailures()
     {
@@ -323,6 +328,26 @@ private Q_SLOTS:
         QCOMPARE(result.error->kind(), kind);
         QVERIFY(!result.error->response());
         QCOMPARE(result.error->serverMessage(), std::nullopt);
+    }
+
+    // What the network layer reports without an answer: an unknown host among them, checked on
+    // the mapping itself so that no test depends on this machine's name service.
+    void transportFailureKinds_data()
+    {
+        QTest::addColumn<QNetworkReply::NetworkError>("error");
+        QTest::addColumn<HttpClientError::Kind>("kind");
+        QTest::newRow("unknown host") << QNetworkReply::HostNotFoundError << HttpClientError::Kind::HostNotFound;
+        QTest::newRow("refused") << QNetworkReply::ConnectionRefusedError << HttpClientError::Kind::Connection;
+        QTest::newRow("TLS") << QNetworkReply::SslHandshakeFailedError << HttpClientError::Kind::Tls;
+        QTest::newRow("redirect loop") << QNetworkReply::TooManyRedirectsError << HttpClientError::Kind::TooManyRedirects;
+        QTest::newRow("insecure redirect") << QNetworkReply::InsecureRedirectError << HttpClientError::Kind::TooManyRedirects;
+        QTest::newRow("time-out") << QNetworkReply::TimeoutError << HttpClientError::Kind::ConnectTimeout;
+    }
+    void transportFailureKinds()
+    {
+        QFETCH(QNetworkReply::NetworkError, error);
+        QFETCH(HttpClientError::Kind, kind);
+        QCOMPARE(HttpClientError::transportKind(error), kind);
     }
 
     void bodyOver16MiBIsRefused()
@@ -361,7 +386,7 @@ private Q_SLOTS:
         HttpRequest nearby = get(QStringLiteral("/v1/order/nearby_suppliers"));
         nearby.query = {{"lat", "10.7725"}, {"lng", "106.698"}, {"service_id", "svc_bike"}, {"token", config->token}};
         QVERIFY(run(*client, nearby).response);
-        nearby.baseUrl = QStringLiteral("http://no-such-host.invalid");
+        nearby.baseUrl = refusedBase();
         QVERIFY(run(*client, nearby).error); // the failure line names the address
 
         const QString log = traffic.join(QLatin1Char('\n'));
@@ -371,7 +396,7 @@ private Q_SLOTS:
         QVERIFY(log.contains(QLatin1String("\"refresh_token\":\"***\"")));
         QVERIFY(log.contains(QLatin1String("token=***")));
         QVERIFY(log.contains(QLatin1String("status: 401")));
-        QVERIFY(log.contains(QLatin1String("HostNotFoundError")));
+        QVERIFY(log.contains(QLatin1String("ConnectionRefusedError")));
     }
 
     void maskBodyWithoutValidJson()

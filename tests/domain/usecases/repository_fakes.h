@@ -4,26 +4,13 @@
 
 #include "domain/repositories/order_repository.h"
 #include "domain/repositories/payment_repository.h"
-#include "domain/usecases/get_geo_location_use_case.h"
+#include "support/fake_use_case.h" // pause()
 
-#include <QCoroTimer>
 #include <QStringList>
-#include <QTimer>
 
 #include <chrono>
 
 namespace corvela::test {
-
-// Waits `delay` on the event loop (nothing for zero).
-inline QCoro::Task<> pause(std::chrono::milliseconds delay)
-{
-    if (delay.count() <= 0)
-        co_return;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(delay);
-    co_await qCoro(timer).waitForTimeout();
-}
 
 class FakeOrderRepository : public OrderRepository
 {
@@ -106,24 +93,6 @@ public:
     QCoro::Task<DataState<std::optional<QString>>> getLastUsePaymentMethod() override { co_return lastUsed; }
     QCoro::Task<DataState<QList<PaymentMethod>>> getOrderPaymentMethods() override { co_return methods; }
     QCoro::Task<DataState<Unit>> saveLastUsePaymentMethod(QString) override { co_return {}; }
-};
-
-// Reverse geocoding that answers what the test set and counts the questions.
-class FakeGetGeoLocationUseCase : public GetGeoLocationUseCase
-{
-public:
-    FakeGetGeoLocationUseCase()
-        : GetGeoLocationUseCase(nullptr)
-    {}
-
-    DataState<Feature> answer;
-    QList<GetGeoLocationParams> asks;
-
-    QCoro::Task<DataState<Feature>> call(GetGeoLocationParams params) override
-    {
-        asks.append(params);
-        co_return answer;
-    }
 };
 
 } // namespace corvela::test

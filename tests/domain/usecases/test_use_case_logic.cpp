@@ -4,12 +4,14 @@
 #include "core/platform/fixed_location_service.h"
 #include "domain/usecases/get_current_location_user_case.h"
 #include "domain/usecases/get_eta_use_case.h"
+#include "domain/usecases/get_geo_location_use_case.h"
 #include "domain/usecases/get_on_going_orders_use_case.h"
 #include "domain/usecases/get_order_payment_method_use_case.h"
 #include "domain/usecases/get_pending_order_use_case.h"
 #include "domain/usecases/repository_fakes.h"
 #include "domain/usecases/save_pending_order_use_case.h"
 #include "support/fake_host.h"
+#include "support/fake_use_case.h"
 #include "support/log_capture.h"
 #include "utils/map_util.h"
 
@@ -387,8 +389,8 @@ void TestUseCaseLogic::currentLocationFallsBackAsTheDeviceAllows()
     FakeHost host;
     host.answer(QStringLiteral("getPickup"), hostLocation(10.8, 106.65, QStringLiteral("Host pickup")));
     auto location = std::make_shared<FixedLocationService>(device);
-    auto geocoder = std::make_shared<FakeGetGeoLocationUseCase>();
-    geocoder->answer = geocoded;
+    auto geocoder = std::make_shared<FakeUseCase<GetGeoLocationUseCase, Feature, GetGeoLocationParams>>();
+    geocoder->answer(geocoded);
     GetCurrentLocationUserCase useCase(geocoder, location);
 
     const std::optional<RouteStop> stop = QCoro::waitFor(useCase.getCurrentLocationSDK());

@@ -1,7 +1,6 @@
 // Every use case end to end through the registry as start-up fills it: real HTTP against the
 // sandbox, the record store in a temporary directory, the preferences in a temporary location.
 
-#include "core/platform/fixed_location_service.h"
 #include "data/datasources/local/app_database.h"
 #include "data/datasources/remote/api_service.h"
 #include "domain/usecases/add_save_place_use_case.h"
@@ -29,17 +28,12 @@
 #include "domain/usecases/save_last_use_payment_use_case.h"
 #include "domain/usecases/save_pending_order_use_case.h"
 #include "domain/usecases/save_route_stop_use_case.h"
-#include "injector/initialize_dependencies.h"
 #include "injector/injector.h"
-#include "support/fake_host.h"
 #include "support/log_capture.h"
-#include "support/sandbox_fixture.h"
+#include "support/sandbox_app.h"
 
-#include <QCoreApplication>
 #include <QCoroTask>
 #include <QDateTime>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -95,53 +89,32 @@ private Q_SLOTS:
     void backEndFailuresBecomeFailures();
 
 private:
-    std::unique_ptr<SandboxFixture> m_sandbox;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<FakeHost> m_host;
-    std::shared_ptr<AppConfig> m_config;
-    std::shared_ptr<FixedLocationService> m_location;
+    std::unique_ptr<SandboxApp> m_app;
 };
 
 void TestUseCasesSandbox::initTestCase()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QCoreApplication::setOrganizationName(QStringLiteral("corvela-test"));
-    QCoreApplication::setApplicationName(QStringLiteral("usecases"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->filePath(QStringLiteral("prefs")));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir->filePath(QStringLiteral("prefs")));
-    m_sandbox = std::make_unique<SandboxFixture>();
-    m_host = std::make_unique<FakeHost>();
-    m_host->answer(QStringLiteral("getAppsFlyerConversionData"), QStringLiteral("{\"conversion_data\":{\"media_source\":\"test\"},\"appsflyer_id\":\"af-1\"}"));
-
-    auto database = std::make_shared<AppDatabase>(m_dir->filePath(QStringLiteral("store")));
-    QCoro::waitFor(database->initDb());
-    m_config = m_sandbox->appConfig();
-    injector().reset();
-    m_location = std::make_shared<FixedLocationService>(FixedLocationService::Device{
-        LocationPermission::whileInUse, LocationPermission::whileInUse, DevicePosition{10.77261, 106.69812, 8}});
-    injector().registerSingleton<LocationService>(m_location);
-    initializeDependencies(m_config, database);
+    m_app = std::make_unique<SandboxApp>(QStringLiteral("usecases"), DevicePosition{10.77261, 106.69812, 8});
 }
 
 void TestUseCasesSandbox::init()
 {
-    m_sandbox->server().clearRequests();
+    m_app->server().clearRequests();
 }
 
 void TestUseCasesSandbox::cleanupTestCase()
 {
-    injector().reset();
+    m_app.reset();
 }
 
 void TestUseCasesSandbox::registryMakesFreshUseCasesOverSharedServices()
 {
     QVERIFY(get<GetEtaUseCase>() != get<GetEtaUseCase>());
     QVERIFY(get<OrderRepository>() != get<OrderRepository>());
-    QCOMPARE(get<AppConfig>(), m_config);
+    QCOMPARE(get<AppConfig>(), m_app->config());
     QCOMPARE(get<ApiServices>(), get<ApiServices>());
     QCOMPARE(get<AppDatabase>(), get<AppDatabase>());
-    QCOMPARE(get<LocationService>(), std::static_pointer_cast<LocationService>(m_location));
+    QCOMPARE(get<LocationService>(), std::static_pointer_cast<LocationService>(m_app->location()));
 }
 
 void TestUseCasesSandbox::bookingRoadFromServicesToOngoingOrder()
@@ -149,7 +122,7 @@ void TestUseCasesSandbox::bookingRoadFromServicesToOngoingOrder()
     const auto services = QCoro::waitFor(get<GetServiceListUseCase>()->call({kPickup.lat, kPickup.lng}));
     QVERIFY(services.isSuccess());
     QVERIFY(!services.data().isEmpty());
-    const auto serviceAsk = m_sandbox->server().requestsTo(QStringLiteral("/v1/order/service_types"));
+    const auto serviceAsk = m_app->server().requestsTo(QStringLiteral("/v1/order/service_types"));
     QCOMPARE(serviceAsk.size(), 1);
     QCOMPARE(queryValue(serviceAsk.first(), QStringLiteral("delivery_type")), QStringLiteral("RIDE"));
 
@@ -172,7 +145,7 @@ void TestUseCasesSandbox::bookingRoadFromServicesToOngoingOrder()
     const auto created = QCoro::waitFor(get<CreateOrderUseCase>()->call(info));
     QVERIFY(created.isSuccess());
     QVERIFY(!created.data().id.isEmpty());
-    const auto createAsk = m_sandbox->server().requestsTo(QStringLiteral("/api/v3/private/order/create"));
+    const auto createAsk = m_app->server().requestsTo(QStringLiteral("/api/v3/private/order/create"));
     QCOMPARE(createAsk.size(), 1);
     QVERIFY2(createAsk.first().body.contains("\"conversion_data\":{\"media_source\":\"test\"},\"appsflyer_id\":\"af-1\""),
              createAsk.first().body.constData());
@@ -181,7 +154,7 @@ void TestUseCasesSandbox::bookingRoadFromServicesToOngoingOrder()
     QVERIFY(ongoing.isSuccess());
     QVERIFY(std::any_of(ongoing.data().cbegin(), ongoing.data().cend(),
                         [&](const Order &o) { return o.id == created.data().id; }));
-    const auto listAsk = m_sandbox->server().requestsTo(QStringLiteral("/api/v3/public/order/list"));
+    const auto listAsk = m_app->server().requestsTo(QStringLiteral("/api/v3/public/order/list"));
     QCOMPARE(listAsk.size(), 1);
     QCOMPARE(queryValue(listAsk.first(), QStringLiteral("fields")), QStringLiteral("_id,status,service_id,service"));
     QCOMPARE(queryValue(listAsk.first(), QStringLiteral("status")),
@@ -198,17 +171,17 @@ void TestUseCasesSandbox::arrivalTimeOfTheNearestDriver()
     QVERIFY(eta.isSuccess());
     QVERIFY(eta.data().eta > 0);
 
-    const auto nearbyAsk = m_sandbox->server().requestsTo(QStringLiteral("/v1/order/nearby_suppliers"));
+    const auto nearbyAsk = m_app->server().requestsTo(QStringLiteral("/v1/order/nearby_suppliers"));
     QCOMPARE(nearbyAsk.size(), 1);
-    QCOMPARE(queryValue(nearbyAsk.first(), QStringLiteral("token")), m_config->token);
+    QCOMPARE(queryValue(nearbyAsk.first(), QStringLiteral("token")), m_app->config()->token);
     QCOMPARE(queryValue(nearbyAsk.first(), QStringLiteral("service_id")), service);
 
     // The estimator was asked for the driver the nearby answer puts closest in plain degrees.
     const auto drivers =
-        QCoro::waitFor(get<ApiServices>()->getNearByDriver(kPickup.lat, kPickup.lng, service, m_config->token));
+        QCoro::waitFor(get<ApiServices>()->getNearByDriver(kPickup.lat, kPickup.lng, service, m_app->config()->token));
     const auto nearest = GetEtaUseCase::nearestDriver(drivers, kPickup.lat, kPickup.lng);
     QVERIFY(nearest);
-    const auto etaAsk = m_sandbox->server().requestsTo(QStringLiteral("/ride_hailing_eta"));
+    const auto etaAsk = m_app->server().requestsTo(QStringLiteral("/ride_hailing_eta"));
     QVERIFY(!etaAsk.isEmpty());
     QCOMPARE(queryValue(etaAsk.first(), QStringLiteral("lat_b")).toDouble(), nearest->lat);
     QCOMPARE(queryValue(etaAsk.first(), QStringLiteral("lng_b")).toDouble(), nearest->lng);
@@ -225,7 +198,7 @@ void TestUseCasesSandbox::lastUsedPaymentMethodIsTheDefault()
 
 void TestUseCasesSandbox::pendingOrderIsKeptAloneAndCleared()
 {
-    m_host->answer(QStringLiteral("getCurrentLocation"), QVariant()); // the host knows no position
+    m_app->host().answer(QStringLiteral("getCurrentLocation"), QVariant()); // the host knows no position
     PendingOrder order;
     order.serviceId = QStringLiteral("svc_bike");
     order.serviceName = QStringLiteral("Corvela Bike");
@@ -265,9 +238,9 @@ void TestUseCasesSandbox::placesSearchDetailAndAddress()
         {QStringLiteral("ben thanh"), std::nullopt, QStringLiteral("caller key"), kPickup.lat, kPickup.lng}));
     QVERIFY(suggestions.isSuccess());
     QVERIFY(!suggestions.data().features.isEmpty());
-    const auto searchAsk = m_sandbox->server().requestsTo(QStringLiteral("/v2/autocomplete"));
+    const auto searchAsk = m_app->server().requestsTo(QStringLiteral("/v2/autocomplete"));
     QCOMPARE(searchAsk.size(), 1);
-    QCOMPARE(queryValue(searchAsk.first(), QStringLiteral("api_key")), m_sandbox->settings().placesKey);
+    QCOMPARE(queryValue(searchAsk.first(), QStringLiteral("api_key")), m_app->sandbox().settings().placesKey);
     QCOMPARE(queryValue(searchAsk.first(), QStringLiteral("source")), QStringLiteral("<absent>"));
 
     const AutoCompleteProperties &chosen = suggestions.data().features.first().properties;
@@ -275,9 +248,9 @@ void TestUseCasesSandbox::placesSearchDetailAndAddress()
         {chosen.placeId.value_or(QString()), QStringLiteral("caller key"), chosen.sessiontoken,
          QStringLiteral("caller fields"), chosen.source, chosen.name}));
     QVERIFY(detail.isSuccess());
-    const auto detailAsk = m_sandbox->server().requestsTo(QStringLiteral("/v2/detail"));
+    const auto detailAsk = m_app->server().requestsTo(QStringLiteral("/v2/detail"));
     QCOMPARE(detailAsk.size(), 1);
-    QCOMPARE(queryValue(detailAsk.first(), QStringLiteral("api_key")), m_sandbox->settings().placesKey);
+    QCOMPARE(queryValue(detailAsk.first(), QStringLiteral("api_key")), m_app->sandbox().settings().placesKey);
     QCOMPARE(queryValue(detailAsk.first(), QStringLiteral("fields")),
              QStringLiteral("name,formatted_address,types,geometry"));
 
@@ -285,7 +258,7 @@ void TestUseCasesSandbox::placesSearchDetailAndAddress()
     QVERIFY(address.isSuccess());
     QVERIFY2(address.data().properties.name.contains(QStringLiteral("Ben Thanh")),
              qPrintable(address.data().properties.name));
-    const auto reverseAsk = m_sandbox->server().requestsTo(QStringLiteral("/geo/v2/reverse"));
+    const auto reverseAsk = m_app->server().requestsTo(QStringLiteral("/geo/v2/reverse"));
     QCOMPARE(reverseAsk.size(), 1);
     QCOMPARE(queryValue(reverseAsk.first(), QStringLiteral("profile")), QStringLiteral("corvela"));
     QCOMPARE(queryValue(reverseAsk.first(), QStringLiteral("boundary.country")), QStringLiteral("VN"));
@@ -334,7 +307,7 @@ void TestUseCasesSandbox::promoCodePagesAndSingleCodes()
     const auto page = QCoro::waitFor(get<GetPromoCodeListUseCase>()->call(params));
     QVERIFY(page.isSuccess());
     QVERIFY(!page.data().isEmpty());
-    const auto listAsk = m_sandbox->server().requestsTo(QStringLiteral("/api/v3/private/promotion/list"));
+    const auto listAsk = m_app->server().requestsTo(QStringLiteral("/api/v3/private/promotion/list"));
     QCOMPARE(listAsk.size(), 1);
     QStringList keys;
     for (const auto &[k, v] : listAsk.first().query())
@@ -348,7 +321,7 @@ void TestUseCasesSandbox::promoCodePagesAndSingleCodes()
 
     params.path = {kPickup};
     QVERIFY(QCoro::waitFor(get<GetPromoCodeListUseCase>()->call(params)).isSuccess());
-    QCOMPARE(queryValue(m_sandbox->server().requestsTo(QStringLiteral("/api/v3/private/promotion/list")).last(),
+    QCOMPARE(queryValue(m_app->server().requestsTo(QStringLiteral("/api/v3/private/promotion/list")).last(),
                         QStringLiteral("drop_offs")),
              QStringLiteral("<absent>"));
 
@@ -378,7 +351,7 @@ void TestUseCasesSandbox::currentLocationFromTheDevice()
     const std::optional<RouteStop> here = QCoro::waitFor(get<GetCurrentLocationUserCase>()->getCurrentLocationSDK());
     QVERIFY(here);
     QVERIFY2(here->address.contains(QStringLiteral("Ben Thanh")), qPrintable(here->address));
-    QVERIFY(m_host->callsOf(QStringLiteral("getPickup")).isEmpty());
+    QVERIFY(m_app->host().callsOf(QStringLiteral("getPickup")).isEmpty());
 }
 
 void TestUseCasesSandbox::backEndFailuresBecomeFailures()
@@ -388,7 +361,7 @@ void TestUseCasesSandbox::backEndFailuresBecomeFailures()
     rule.path = QStringLiteral("/v1/order/service_types");
     rule.status = 500;
     rule.body = QByteArray("{\"title\":\"Oops\",\"description\":\"Service list unavailable\"}");
-    m_sandbox->server().inject(rule);
+    m_app->server().inject(rule);
     const auto failed = QCoro::waitFor(get<GetServiceListUseCase>()->call({kPickup.lat, kPickup.lng}));
     QVERIFY(failed.isFailed());
     QVERIFY(failed.error());
@@ -396,7 +369,7 @@ void TestUseCasesSandbox::backEndFailuresBecomeFailures()
     sandbox::InjectRule malformed;
     malformed.path = QStringLiteral("/api/v3/private/payment/customers/methods/ride");
     malformed.malformed = true;
-    m_sandbox->server().inject(malformed);
+    m_app->server().inject(malformed);
     const auto unreadable = QCoro::waitFor(get<GetOrderPaymentMethodUseCase>()->call());
     QVERIFY(unreadable.isFailed());
     QVERIFY(unreadable.error());

@@ -1,6 +1,6 @@
 #pragma once
-// Use cases that answer what a test set, after an optional delay, and record what they were
-// asked: enough to drive the address, map-picking and home state holders exactly.
+// The use cases behind the address, map-picking and home state holders, as stand-ins that
+// answer what a test queued and record what they were asked.
 
 #include "domain/usecases/get_current_location_user_case.h"
 #include "domain/usecases/get_geo_location_use_case.h"
@@ -11,48 +11,18 @@
 #include "domain/usecases/get_place_detail_use_case.h"
 #include "domain/usecases/get_save_places_use_case.h"
 #include "domain/usecases/get_service_list_use_case.h"
-
-#include <QCoroTimer>
-#include <QTimer>
+#include "support/fake_use_case.h"
 
 namespace corvela::test {
 
-template<typename UseCaseT, typename T, typename Params>
-class ScriptedUseCase : public UseCaseT
-{
-public:
-    ScriptedUseCase() : UseCaseT(nullptr) { }
-    DataState<T> answer = DataState<T>::failed(std::make_shared<PlainError>(QStringLiteral("not scripted")));
-    QList<Params> asks;
-    QCoro::Task<DataState<T>> call(Params params) override
-    {
-        asks.append(params);
-        co_return answer;
-    }
-};
-
-template<typename UseCaseT, typename T>
-class ScriptedNoParamsUseCase : public UseCaseT
-{
-public:
-    ScriptedNoParamsUseCase() : UseCaseT(nullptr) { }
-    DataState<T> answer = DataState<T>::failed(std::make_shared<PlainError>(QStringLiteral("not scripted")));
-    int calls = 0;
-    QCoro::Task<DataState<T>> call() override
-    {
-        ++calls;
-        co_return answer;
-    }
-};
-
-using FakeServiceList = ScriptedUseCase<GetServiceListUseCase, QList<ServiceProvider>, LocationParams>;
-using FakePlaceDetail = ScriptedUseCase<GetPlaceDetailUseCase, PlaceDetail, GetPlaceDetailParam>;
-using FakeGeoLocation = ScriptedUseCase<GetGeoLocationUseCase, Feature, GetGeoLocationParams>;
-using FakeNearBy = ScriptedUseCase<GetNearByLocationsUseCase, QList<Feature>, LocationParams>;
-using FakeSavePlaces = ScriptedNoParamsUseCase<GetSavePlacesUseCase, QList<SavePlace>>;
-using FakeLocalStops = ScriptedNoParamsUseCase<GetLocalRouteStopsUseCase, QList<RouteStop>>;
-using FakePendingOrder = ScriptedNoParamsUseCase<GetPendingOrderUseCase, PendingOrder>;
-using FakeOnGoingOrders = ScriptedNoParamsUseCase<GetOnGoingOrdersUseCase, QList<Order>>;
+using FakeServiceList = FakeUseCase<GetServiceListUseCase, QList<ServiceProvider>, LocationParams>;
+using FakePlaceDetail = FakeUseCase<GetPlaceDetailUseCase, PlaceDetail, GetPlaceDetailParam>;
+using FakeGeoLocation = FakeUseCase<GetGeoLocationUseCase, Feature, GetGeoLocationParams>;
+using FakeNearBy = FakeUseCase<GetNearByLocationsUseCase, QList<Feature>, LocationParams>;
+using FakeSavePlaces = FakeNoParamsUseCase<GetSavePlacesUseCase, QList<SavePlace>>;
+using FakeLocalStops = FakeNoParamsUseCase<GetLocalRouteStopsUseCase, QList<RouteStop>>;
+using FakePendingOrder = FakeNoParamsUseCase<GetPendingOrderUseCase, PendingOrder>;
+using FakeOnGoingOrders = FakeNoParamsUseCase<GetOnGoingOrdersUseCase, QList<Order>>;
 
 class FakeCurrentLocation : public GetCurrentLocationUserCase
 {

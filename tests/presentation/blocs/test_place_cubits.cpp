@@ -1,5 +1,5 @@
 // The address search, map picking, home and saved-place state holders: the exact states they
-// deliver, driven by scripted use cases (and an in-process host for the home screen).
+// deliver, driven by stand-in use cases (and an in-process host for the home screen).
 
 #include "place_use_case_fakes.h"
 #include "presentation/blocs/add_location/add_location_cubit.h"
@@ -95,12 +95,11 @@ private Q_SLOTS:
         auto seen = record(f.cubit);
         const RouteStop pickup = stopAt(QStringLiteral("Ben Thanh"), kLat, kLng);
 
-        f.services->answer = DataState<QList<ServiceProvider>>::success({ServiceProvider{}});
-        QCoro::waitFor(f.cubit.checkLocationNotSupport(pickup));
-        f.services->answer = DataState<QList<ServiceProvider>>::success({});
-        QCoro::waitFor(f.cubit.checkLocationNotSupport(pickup));
-        f.services->answer = DataState<QList<ServiceProvider>>::failed(someError());
-        QCoro::waitFor(f.cubit.checkLocationNotSupport(pickup));
+        f.services->succeed({ServiceProvider{}});
+        f.services->succeed({});
+        f.services->fail(someError());
+        for (int i = 0; i < 3; ++i)
+            QCoro::waitFor(f.cubit.checkLocationNotSupport(pickup));
         // A second "not supported" right after the first still arrives: the loading states
         // stand between them.
         QCOMPARE(seen->size(), 9);
@@ -122,8 +121,7 @@ private Q_SLOTS:
         auto seen = record(f.cubit);
         Feature suggestion = featureAt(QStringLiteral("Saigon Centre"), kLat, kLng);
         suggestion.properties.sessiontoken = QStringLiteral("tok-7");
-        f.detail->answer = DataState<PlaceDetail>::success(
-            PlaceDetail{QStringLiteral("65 Le Loi, Ben Nghe, Ho Chi Minh City"), 10.7731, 106.7004});
+        f.detail->succeed(PlaceDetail{QStringLiteral("65 Le Loi, Ben Nghe, Ho Chi Minh City"), 10.7731, 106.7004});
         QCoro::waitFor(f.cubit.getPlaceDetail(suggestion));
 
         const GetPlaceDetailParam &asked = f.detail->asks.first();
@@ -142,7 +140,7 @@ private Q_SLOTS:
     {
         AddLocationFixture f;
         auto seen = record(f.cubit);
-        f.localStops->answer = DataState<QList<RouteStop>>::failed(someError());
+        f.localStops->fail(someError());
         QCoro::waitFor(f.cubit.getLocalRouteStops());
         QCOMPARE(only<GetLocalRouteStopsSuccess>(*seen).size(), 1);
         QVERIFY(!only<GetLocalRouteStopsSuccess>(*seen).first().routeStops.has_value());
@@ -164,7 +162,7 @@ private Q_SLOTS:
         PickAddressCubit cubit(nearBy, geo);
         const RouteStop known = stopAt(QStringLiteral("Ben Thanh"), kLat, kLng);
         cubit.initTargetAddress(known);
-        geo->answer = DataState<Feature>::success(featureAt(QStringLiteral("Elsewhere"), kLat, kLng));
+        geo->succeed(featureAt(QStringLiteral("Elsewhere"), kLat, kLng));
 
         QCoro::waitFor(cubit.onMapCameraMoved(LatLng{northBy(kLat, kLng, meters), kLng}));
         QCOMPARE(geo->asks.isEmpty(), reused);
@@ -186,7 +184,7 @@ private Q_SLOTS:
         auto geo = std::make_shared<FakeGeoLocation>();
         PickAddressCubit cubit(std::make_shared<FakeNearBy>(), geo);
         auto seen = record(cubit);
-        geo->answer = DataState<Feature>::success(featureAt(QStringLiteral("Opera House"), northBy(kLat, kLng, meters), kLng));
+        geo->succeed(featureAt(QStringLiteral("Opera House"), northBy(kLat, kLng, meters), kLng));
         QCoro::waitFor(cubit.geoLocation(LatLng{kLat, kLng}));
         QCOMPARE(geo->asks.size(), 1);
         QCOMPARE(only<ConfirmBtnState>(*seen).last().enabled, taken);
@@ -206,7 +204,8 @@ private Q_SLOTS:
         Feature nearB = nearA;
         nearB.properties.name = QStringLiteral("Near B, District 1");
         nearA.properties.entrances = QList<Entrance>{Entrance{}, Entrance{}};
-        nearBy->answer = DataState<QList<Feature>>::success({far, nearA, nearB});
+        nearBy->succeed({far, nearA, nearB});
+        nearBy->fail(someError()); // for the second lookup
         // reverse geocoding fails: nearby places are asked, with the loading states around it
         QCoro::waitFor(cubit.geoLocation(LatLng{kLat, kLng}));
         QCOMPARE(only<UILoadingState>(*seen), QList<UILoadingState>({UILoadingState{true}, UILoadingState{false}}));
@@ -215,7 +214,6 @@ private Q_SLOTS:
         QVERIFY(!cubit.candidates().at(1).entrances->first().isSelected); // candidates stay as found
 
         // both lookups fail: the previous target stays, nothing more is emitted after loading
-        nearBy->answer = DataState<QList<Feature>>::failed(someError());
         seen->clear();
         QCoro::waitFor(cubit.geoLocation(LatLng{kLat + 0.01, kLng}));
         QCOMPARE(seen->size(), 2);
@@ -226,7 +224,7 @@ private Q_SLOTS:
     {
         auto geo = std::make_shared<FakeGeoLocation>();
         PickAddressCubit cubit(std::make_shared<FakeNearBy>(), geo);
-        geo->answer = DataState<Feature>::success(featureAt(QStringLiteral("Here"), kLat, kLng));
+        geo->succeed(featureAt(QStringLiteral("Here"), kLat, kLng));
         QCoro::waitFor(cubit.onMapCameraMoved(LatLng{kLat, kLng}));
         auto seen = record(cubit);
         cubit.onMapCameraMoving();
@@ -263,12 +261,18 @@ private Q_SLOTS:
         LogCapture log; // a refused request is logged, not shown
         host.answer(QStringLiteral("createOrderDeeplink"), QString::fromUtf8(j(request.toUtf8().constData())));
         HomeFixture f;
-        f.onGoing->answer = DataState<QList<Order>>::success(onGoing ? QList<Order>{Order{}} : QList<Order>{});
+        f.onGoing->succeed(onGoing ? QList<Order>{Order{}} : QList<Order>{});
         HomeCubit cubit(f.deps());
-        QTest::qWait(50);
-        // An in-process host and scripted use cases may finish the whole check inside the
-        // constructor, so the outcome is read from the current state.
-        const QList<HomeState> seen = {cubit.state()};
+        // An in-process host and stand-in use cases may finish the whole check inside the
+        // constructor, so the outcome is read from the current state once it has arrived.
+        const auto current = [&cubit] { return QList<HomeState>{cubit.state()}; };
+        if (onGoing)
+            QTRY_COMPARE(only<HasOnGoingOrderState>(current()).size(), 1);
+        else if (!slots.isEmpty())
+            QTRY_COMPARE(only<HasCreateOrderRequestState>(current()).size(), 1);
+        else
+            QTest::qWait(50); // nothing is to arrive: leave it the time to show otherwise
+        const QList<HomeState> seen = current();
 
         QCOMPARE(only<HasOnGoingOrderState>(seen).size(), onGoing ? 1 : 0);
         const auto requests = only<HasCreateOrderRequestState>(seen);
@@ -288,18 +292,18 @@ private Q_SLOTS:
     {
         FakeHost host; // no create-order request waiting
         HomeFixture f;
-        f.pending->answer = DataState<PendingOrder>::failed();
+        f.pending->fail();
         HomeCubit cubit(f.deps());
         struct Booking : EventBusMixin
         {
             using EventBusMixin::EventBusMixin;
         } booking(f.bus);
         booking.fireEvent(PendingOrderCreatedEvent{});
-        QTRY_COMPARE(f.pending->calls, 1);
+        QTRY_COMPARE(f.pending->asks, 1);
         cubit.close();
         booking.fireEvent(PendingOrderCreatedEvent{});
         QTest::qWait(30);
-        QCOMPARE(f.pending->calls, 1);
+        QCOMPARE(f.pending->asks, 1);
     }
 
     void twoEmptyLocationsDeliverOnce()
@@ -318,9 +322,9 @@ private Q_SLOTS:
         auto places = std::make_shared<FakeSavePlaces>();
         ListSavePlaceCubit cubit(places);
         auto seen = record(cubit);
-        places->answer = DataState<QList<SavePlace>>::success({SavePlace{}});
+        places->succeed({SavePlace{}});
+        places->fail(someError());
         QCoro::waitFor(cubit.getSavePlaces());
-        places->answer = DataState<QList<SavePlace>>::failed(someError());
         QCoro::waitFor(cubit.getSavePlaces());
         const QList<ListSavePlaceState> expected = {UILoadingState{true}, UILoadingState{false},
                                                     UIDataLoadedState<QList<SavePlace>>{{SavePlace{}}},

@@ -28,23 +28,6 @@ bool isAbsolute(const QString &path)
         || path.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
-HttpClientError::Kind transportKind(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::HostNotFoundError:
-        return HttpClientError::Kind::HostNotFound;
-    case QNetworkReply::SslHandshakeFailedError:
-        return HttpClientError::Kind::Tls;
-    case QNetworkReply::TooManyRedirectsError:
-    case QNetworkReply::InsecureRedirectError:
-        return HttpClientError::Kind::TooManyRedirects;
-    case QNetworkReply::TimeoutError:
-        return HttpClientError::Kind::ConnectTimeout;
-    default:
-        return HttpClientError::Kind::Connection;
-    }
-}
-
 } // namespace
 
 HttpClient::HttpClient(std::shared_ptr<AppConfig> config, Options options)
@@ -192,7 +175,7 @@ QCoro::Task<HttpClient::Outcome> HttpClient::perform(const HttpRequest &request,
                                   QStringLiteral("HTTP %1: %2").arg(status).arg(where), std::move(response));
         co_return outcome;
     }
-    const auto kind = transportKind(networkError);
+    const auto kind = HttpClientError::transportKind(networkError);
     const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(networkError);
     outcome.error.emplace(kind, QString::fromLatin1(name ? name : "NetworkError") + QLatin1String(": ") + where);
     co_return outcome;

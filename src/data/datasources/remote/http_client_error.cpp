@@ -9,6 +9,23 @@ HttpClientError::HttpClientError(Kind kind, QString message, std::optional<HttpR
 {
 }
 
+HttpClientError::Kind HttpClientError::transportKind(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::HostNotFoundError:
+        return HttpClientError::Kind::HostNotFound;
+    case QNetworkReply::SslHandshakeFailedError:
+        return HttpClientError::Kind::Tls;
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+        return HttpClientError::Kind::TooManyRedirects;
+    case QNetworkReply::TimeoutError:
+        return HttpClientError::Kind::ConnectTimeout;
+    default:
+        return HttpClientError::Kind::Connection;
+    }
+}
+
 std::optional<QString> HttpClientError::serverMessage() const
 {
     if (!m_response || m_response->body.isEmpty())

@@ -5,6 +5,8 @@
 #include "core/error.h"
 #include "data/datasources/remote/http_request.h"
 
+#include <QNetworkReply>
+
 namespace corvela {
 
 class HttpClientError : public ErrorOf<HttpClientError>
@@ -22,6 +24,9 @@ public:
     };
 
     HttpClientError(Kind kind, QString message, std::optional<HttpResponse> response = std::nullopt);
+
+    // The kind of a failure the network layer reported before any answer arrived.
+    static Kind transportKind(QNetworkReply::NetworkError error);
 
     Kind kind() const { return m_kind; }
     bool isTimeout() const { return m_kind == Kind::ConnectTimeout || m_kind == Kind::ReceiveTimeout; }

@@ -4,7 +4,7 @@
 // would not tell what a state carried).
 
 #include "presentation/blocs/booking/booking_cubit.h"
-#include "presentation/blocs/booking/fake_use_case.h"
+#include "support/fake_use_case.h"
 
 #include <QStringList>
 

@@ -2,19 +2,12 @@
 // repositories and HTTP against the sandbox: the whole road from the start of a booking to a
 // created order, the driver lookups, and promo codes tried against real estimates.
 
-#include "core/platform/fixed_location_service.h"
-#include "data/datasources/local/app_database.h"
-#include "injector/initialize_dependencies.h"
 #include "injector/injector.h"
 #include "presentation/blocs/booking/booking_rig.h"
 #include "presentation/blocs/promo_code/promo_code_cubit.h"
-#include "support/fake_host.h"
-#include "support/sandbox_fixture.h"
+#include "support/sandbox_app.h"
 
-#include <QCoreApplication>
 #include <QCoroTask>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace corvela;
@@ -49,26 +42,11 @@ class TestBookingSandbox : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        QCoreApplication::setOrganizationName(QStringLiteral("corvela-test"));
-        QCoreApplication::setApplicationName(QStringLiteral("booking"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->filePath(QStringLiteral("prefs")));
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir->filePath(QStringLiteral("prefs")));
-        m_sandbox = std::make_unique<SandboxFixture>();
-        m_host = std::make_unique<FakeHost>();
-        m_host->answer(QStringLiteral("getAppsFlyerConversionData"), QStringLiteral("{\"media_source\":\"test\"}"));
-        m_host->answer(QStringLiteral("trackEvent"), QVariant());
-
-        auto database = std::make_shared<AppDatabase>(m_dir->filePath(QStringLiteral("store")));
-        QCoro::waitFor(database->initDb());
-        injector().reset();
-        injector().registerSingleton<LocationService>(std::make_shared<FixedLocationService>(FixedLocationService::Device{
-            LocationPermission::whileInUse, LocationPermission::whileInUse, DevicePosition{10.7725, 106.698, 8}}));
-        initializeDependencies(m_sandbox->appConfig(), database);
+        m_app = std::make_unique<SandboxApp>(QStringLiteral("booking"), DevicePosition{10.7725, 106.698, 8});
+        m_app->host().answer(QStringLiteral("trackEvent"), QVariant());
     }
 
-    void cleanupTestCase() { injector().reset(); }
+    void cleanupTestCase() { m_app.reset(); }
 
     void registryMakesOneStateHolderPerScreen()
     {
@@ -90,7 +68,7 @@ private Q_SLOTS:
         EventSubscription subscription =
             injector().get<EventBus>()->listen<PendingOrderCreatedEvent>([&events](const PendingOrderCreatedEvent &) { ++events; });
         const SharedRouteStops stops = benThanhToRailwayStation();
-        m_host->calls.clear();
+        m_app->host().calls.clear();
 
         QCoro::waitFor(cubit->init(stops));
 
@@ -121,7 +99,7 @@ private Q_SLOTS:
         QTRY_VERIFY(QCoro::waitFor(injector().get<OrderRepository>()->getPendingOrders()).data().isEmpty());
 
         QStringList actions;
-        for (const FakeHost::Call &call : m_host->callsOf(QStringLiteral("trackEvent")))
+        for (const FakeHost::Call &call : m_app->host().callsOf(QStringLiteral("trackEvent")))
             actions.append(QString::fromStdString(Json::parse(call.arguments.toString().toStdString()).at("action").get<std::string>()));
         QCOMPARE(actions, (QStringList{QStringLiteral("Tindro_PlaceOrder_book_btn_created"), QStringLiteral("Tindro_PlaceOrder_book_btn")}));
     }
@@ -148,7 +126,7 @@ private Q_SLOTS:
             sandbox::InjectRule rule;
             rule.path = QStringLiteral("/api/v3/private/supplier/booknow-code/") + code;
             rule.malformed = true;
-            m_sandbox->server().inject(rule);
+            m_app->server().inject(rule);
         }
         const auto cubit = injector().get<BookingCubit>();
         QStringList log;
@@ -191,17 +169,15 @@ private Q_SLOTS:
         QVERIFY(!booking->orderInfo()->promoCode);
 
         // Handed back, it replaces the booking's order info without a new estimate.
-        m_sandbox->server().clearRequests();
+        m_app->server().clearRequests();
         booking->updateOrderInfo(copy);
         QCOMPARE(booking->orderInfo()->promoCode, std::optional<QString>(QStringLiteral("WELCOME50")));
         QTest::qWait(50);
-        QCOMPARE(m_sandbox->server().requestsTo(QStringLiteral("/order/estimate")).size(), 0);
+        QCOMPARE(m_app->server().requestsTo(QStringLiteral("/order/estimate")).size(), 0);
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<SandboxFixture> m_sandbox;
-    std::unique_ptr<FakeHost> m_host;
+    std::unique_ptr<SandboxApp> m_app;
 };
 
 QTEST_GUILESS_MAIN(TestBookingSandbox)

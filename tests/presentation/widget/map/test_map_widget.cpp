@@ -6,6 +6,7 @@
 #include "presentation/widget/map/map_widget_state.h"
 #include "utils/map_util.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -131,19 +132,24 @@ private Q_SLOTS:
         Widget w;
         QSignalSpy moving(&w.state, &MapWidgetState::cameraMoving);
         QSignalSpy moved(&w.state, &MapWidgetState::cameraMoved);
-        w.moveTo(10.70, 106.60);
-        QTest::qWait(150);
-        w.moveTo(10.71, 106.61);
-        QTest::qWait(150);
-        w.moveTo(10.72, 106.62);
-        QCOMPARE(moving.size(), 3);
+        // Moves close together, over more than half the rest delay: waiting half the delay after
+        // the last move is past the delay after the first, and far from either deadline.
+        const int delay = int(MapWidgetState::kRestDelay.count());
+        const int gap = 50;
+        const int moves = delay / 2 / gap + 2;
+        for (int i = 0; i < moves; ++i) {
+            if (i > 0)
+                QTest::qWait(gap);
+            w.moveTo(10.70 + i * 0.01, 106.60 + i * 0.01);
+        }
+        QCOMPARE(moving.size(), moves);
         QCOMPARE(moved.size(), 0);
-        QTest::qWait(350); // 500 ms after the first, not after the last
+        QTest::qWait(delay / 2); // the delay has passed since the first move, not since the last
         QCOMPARE(moved.size(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(moved.size(), 1, 1000);
-        QCOMPARE(reported(moved, 0).target.latitude, reported(moving, 2).target.latitude);
-        QCOMPARE(reported(moved, 0).target.longitude, reported(moving, 2).target.longitude);
-        QTest::qWait(600);
+        QCOMPARE(reported(moved, 0).target.latitude, reported(moving, moves - 1).target.latitude);
+        QCOMPARE(reported(moved, 0).target.longitude, reported(moving, moves - 1).target.longitude);
+        QTest::qWait(delay + 100);
         QCOMPARE(moved.size(), 1);
     }
 
@@ -182,6 +188,8 @@ private Q_SLOTS:
     void animatedRouteGrowsAlongTheLine()
     {
         Widget w;
+        QElapsedTimer clock;
+        clock.start();
         w.state.controller()->animatePolylines(line(100), true);
         QVERIFY(w.state.isRouteAnimating());
         auto routeLength = [&w]() -> qsizetype {
@@ -197,7 +205,10 @@ private Q_SLOTS:
         QVERIFY(routeLength() <= 2);
         QTest::qWait(1000); // a fifth of the 5 s cycle: about 20 of the 100 points
         const qsizetype early = routeLength();
-        QVERIFY2(early >= 12 && early <= 30, qPrintable(QString::number(early)));
+        // No more than the share of the cycle that has really passed, however late the wait ended.
+        const qint64 most = 100 * clock.elapsed() / MapWidgetState::kRouteCycle.count() + 2;
+        QVERIFY2(early >= 12 && early <= most,
+                 qPrintable(QStringLiteral("%1 points, at most %2").arg(early).arg(most)));
         QCOMPARE(w.view.polylines()[1].points, line(100).first(early));
 
         w.state.controller()->clearPolylines();

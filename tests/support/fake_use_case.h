@@ -4,15 +4,27 @@
 // without error), each after its own delay, and every question is recorded.
 
 #include "core/usecases/usecase.h"
-#include "domain/usecases/repository_fakes.h" // pause()
 
+#include <QCoroTask>
+#include <QCoroTimer>
 #include <QList>
 #include <QStringList>
+#include <QTimer>
 
 #include <chrono>
-#include <memory>
 
 namespace corvela::test {
+
+// Waits `delay` on the event loop (nothing for zero).
+inline QCoro::Task<> pause(std::chrono::milliseconds delay)
+{
+    if (delay.count() <= 0)
+        co_return;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(delay);
+    co_await qCoro(timer).waitForTimeout();
+}
 
 template<typename T>
 class AnswerQueue

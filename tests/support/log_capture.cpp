@@ -1,1 +1,0 @@
-#include "support/log_capture.h"

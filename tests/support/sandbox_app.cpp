@@ -1,0 +1,44 @@
+#include "support/sandbox_app.h"
+
+#include "data/datasources/local/app_database.h"
+#include "injector/initialize_dependencies.h"
+#include "injector/injector.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QSettings>
+
+#include <stdexcept>
+
+namespace corvela::test {
+
+SandboxApp::SandboxApp(const QString &application, DevicePosition position)
+{
+    if (!m_dir.isValid())
+        throw std::runtime_error("sandbox app: cannot make a temporary directory");
+    QCoreApplication::setOrganizationName(QStringLiteral("corvela-test"));
+    QCoreApplication::setApplicationName(application);
+    const QString preferences = m_dir.filePath(QStringLiteral("prefs"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, preferences);
+    m_sandbox = std::make_unique<SandboxFixture>();
+    m_host = std::make_unique<FakeHost>();
+    m_host->answer(QStringLiteral("getAppsFlyerConversionData"),
+                   QStringLiteral("{\"conversion_data\":{\"media_source\":\"test\"},\"appsflyer_id\":\"af-1\"}"));
+
+    auto database = std::make_shared<AppDatabase>(m_dir.filePath(QStringLiteral("store")));
+    QCoro::waitFor(database->initDb());
+    m_config = m_sandbox->appConfig();
+    injector().reset();
+    m_location = std::make_shared<FixedLocationService>(
+        FixedLocationService::Device{LocationPermission::whileInUse, LocationPermission::whileInUse, position});
+    injector().registerSingleton<LocationService>(m_location);
+    initializeDependencies(m_config, database);
+}
+
+SandboxApp::~SandboxApp()
+{
+    injector().reset();
+}
+
+} // namespace corvela::test
