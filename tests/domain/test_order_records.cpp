@@ -280,12 +280,18 @@ private Q_SLOTS:
         onePickup.routeStops = { stop("A") };
         PendingOrder twoStops;
         twoStops.routeStops = { stop("A"), stop("B") };
+        // Each row sets one member of the parameters.
+        const auto with = [](auto set) {
+            BookingParams params;
+            set(params);
+            return params;
+        };
         QTest::newRow("nothing") << BookingParams {} << false;
-        QTest::newRow("one stop") << BookingParams { QList { stop("A") } } << false;
-        QTest::newRow("two stops") << BookingParams { QList { stop("A"), stop("B") } } << true;
-        QTest::newRow("order id only") << BookingParams { std::nullopt, QStringLiteral("o1") } << true;
-        QTest::newRow("pending order of one stop") << BookingParams { std::nullopt, std::nullopt, onePickup } << false;
-        QTest::newRow("pending order of two stops") << BookingParams { std::nullopt, std::nullopt, twoStops } << true;
+        QTest::newRow("one stop") << with([](BookingParams &p) { p.routeStops = QList { stop("A") }; }) << false;
+        QTest::newRow("two stops") << with([](BookingParams &p) { p.routeStops = QList { stop("A"), stop("B") }; }) << true;
+        QTest::newRow("order id only") << with([](BookingParams &p) { p.orderId = QStringLiteral("o1"); }) << true;
+        QTest::newRow("pending order of one stop") << with([&](BookingParams &p) { p.pendingOrder = onePickup; }) << false;
+        QTest::newRow("pending order of two stops") << with([&](BookingParams &p) { p.pendingOrder = twoStops; }) << true;
     }
     void bookingParams()
     {

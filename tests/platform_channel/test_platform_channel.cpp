@@ -103,7 +103,7 @@ private Q_SLOTS:
         QTest::addColumn<HostAnswer>("answer");
         QTest::addColumn<bool>("yields");
         QTest::addColumn<bool>("logged");
-        for (const QString m : {QStringLiteral("getPickup"), QStringLiteral("getCurrentLocation")}) {
+        for (const QString &m : {QStringLiteral("getPickup"), QStringLiteral("getCurrentLocation")}) {
             const bool current = m == QLatin1String("getCurrentLocation");
             const auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s %s", qPrintable(m), name) << m; };
             row("record") << text(location) << true << false;

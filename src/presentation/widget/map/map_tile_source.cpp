@@ -5,6 +5,8 @@
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 
+#include <algorithm>
+
 namespace corvela {
 
 namespace {
@@ -81,7 +83,8 @@ void MapTileSource::fetch(quint64 k, int zoom, int x, int y)
             return;
         }
         m_failedUntil.remove(k);
-        m_images.insert(k, new QImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
+        auto *decoded = new QImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        m_images.insert(k, decoded, std::max<qsizetype>(1, decoded->sizeInBytes() / 1024));
         Q_EMIT tileReady();
     });
 }

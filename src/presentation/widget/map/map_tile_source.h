@@ -35,7 +35,8 @@ private:
 
     QString m_urlTemplate;
     QNetworkAccessManager m_network;
-    QCache<quint64, QImage> m_images{512};
+    // Decoded tiles, costed in KiB: a screenful of high-resolution tiles and the ones around it.
+    QCache<quint64, QImage> m_images{32 * 1024};
     QHash<quint64, QNetworkReply *> m_inFlight;
     QHash<quint64, QDeadlineTimer> m_failedUntil; // failed tiles wait before they are asked again
 };
