@@ -35,8 +35,11 @@ QCoro::Task<QVariant> Navigator::push(const QString &name, const QVariant &argum
 
 QCoro::Task<QVariant> Navigator::pushRoute(std::unique_ptr<Route> route)
 {
-    auto result = append(std::move(route));
-    co_return co_await RouteResult::Awaiter{result};
+    // The awaiter is a named local: g++ 12 destroys an aggregate temporary inside a co_await
+    // expression twice (here: one shared_ptr release too many, and the result is freed under
+    // the route). Never co_await a brace-initialised temporary that owns something.
+    RouteResult::Awaiter completion{append(std::move(route))};
+    co_return co_await completion;
 }
 
 QCoro::Task<QVariant> Navigator::pushAndRemoveUntilFirst(const QString &name, const QVariant &argument)
@@ -44,11 +47,11 @@ QCoro::Task<QVariant> Navigator::pushAndRemoveUntilFirst(const QString &name, co
     auto route = build(name, argument);
     if (!route)
         co_return QVariant();
-    auto result = append(std::move(route));
+    RouteResult::Awaiter completion{append(std::move(route))};
     // The new route is on top before the ones below it go, so the view never shows them in between.
     while (depth() > 2)
         removeAt(depth() - 2, {});
-    co_return co_await RouteResult::Awaiter{result};
+    co_return co_await completion;
 }
 
 std::shared_ptr<RouteResult> Navigator::append(std::unique_ptr<Route> route)
