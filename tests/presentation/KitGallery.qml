@@ -124,6 +124,7 @@ Rectangle {
                 clip: true
                 PrimaryDialogView {
                     anchors.fill: parent
+                    route: null
                     screen: sampleDialog
                 }
             }
@@ -132,7 +133,11 @@ Rectangle {
                 height: 120
                 radius: 12
                 color: "#73000000"
-                LoadingDialogView { anchors.fill: parent }
+                LoadingDialogView {
+                    anchors.fill: parent
+                    route: null
+                    screen: null
+                }
             }
             LottieAnimation {
                 objectName: "searchLoading"

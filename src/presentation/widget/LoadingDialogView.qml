@@ -4,8 +4,8 @@ import QtQuick.Controls
 import Corvela.Ride
 
 Item {
-    property var route
-    property var screen
+    required property var route
+    required property var screen
 
     Rectangle {
         anchors.centerIn: parent

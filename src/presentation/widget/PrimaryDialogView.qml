@@ -4,8 +4,8 @@ import Corvela.Ride
 
 Item {
     id: view
-    property var route
-    property var screen
+    required property var route
+    required property var screen
 
     Rectangle {
         id: card

@@ -4,8 +4,8 @@ import Corvela.Ride
 
 Rectangle {
     id: page
-    property var route
-    property var screen
+    required property var route
+    required property var screen
     color: Theme.background
 
     RoundBackButton {
