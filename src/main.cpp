@@ -15,14 +15,6 @@
 
 namespace corvela {
 
-namespace {
-
-// The maps renderer needs choosing only on Android, where our own map view has no such switch;
-// the step stays so start-up keeps its order.
-void configMapRenderer() { }
-
-} // namespace
-
 QCoro::Task<> main()
 {
     const std::optional<Json> config = co_await PlatformChannel::getConfig();
@@ -64,10 +56,7 @@ QCoro::Task<> runMain(Json config)
     // 4. The registry.
     initializeDependencies(appConfig, database);
 
-    // 5. Map renderer.
-    configMapRenderer();
-
-    // 6. + 7. The root view in the configured language.
+    // 5. The root view in the configured language.
     const QLocale locale = getLocaleFromConfig(*appConfig);
     if (const auto rootView = ModuleHost::rootView())
         rootView->show(locale);

@@ -13,7 +13,7 @@ namespace corvela {
 QCoro::Task<> main();
 
 // Brings the module up from the host's configuration object: localisation, database, AppConfig,
-// registry, map set-up, locale, root view. Any failure is logged and closes the module.
+// registry, locale, root view. Any failure is logged and closes the module.
 QCoro::Task<> runMain(Json config);
 
 } // namespace corvela

@@ -1,8 +1,6 @@
 #pragma once
 // The look of the module for its views: the colours and font of the root view's theme.
 
-#include "core/no_transitions_theme.h"
-
 #include <QColor>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -26,7 +24,6 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor errorText READ errorText CONSTANT)
     Q_PROPERTY(QColor avatarGround READ avatarGround CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
-    Q_PROPERTY(int pageTransitionMs READ pageTransitionMs CONSTANT)
 public:
     using QObject::QObject;
 
@@ -43,7 +40,6 @@ public:
     static QColor avatarGround() { return QColor(0xFFE3E6EA); }
     // Falls back to the platform's default font where it is not installed.
     static QString fontFamily() { return QStringLiteral("GilroyMedium"); }
-    static int pageTransitionMs() { return NoTransitionsTheme::pageTransitionMs; }
 };
 
 } // namespace corvela

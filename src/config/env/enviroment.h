@@ -1,5 +1,6 @@
 #pragma once
 // The endpoint set of one back-end environment, selected by the host's "env" value.
+// The file name's spelling "enviroment" is the established one and kept on purpose.
 
 #include <QString>
 

@@ -14,6 +14,7 @@
 
 namespace corvela {
 
+// "UserCase" (not "UseCase") is the established name, kept on purpose.
 class GetCurrentLocationUserCase
 {
 public:

@@ -9,6 +9,7 @@
 
 namespace corvela {
 
+// "Usecase" (not "UseCase") is the established name, kept on purpose.
 class QueryAutoCompleteUsecase : public UseCase<AutoComplete, QueryAutoCompleteParam>
 {
 public:
