@@ -18,7 +18,10 @@ Item {
     property var initialTarget
     property Component centerOverlay
     property bool myLocationEnabled: false
+    // Set by the screen that shows the widget: where the loading indicator and the device
+    // location come from.
     property alias navigator: mapState.navigator
+    property alias locationService: mapState.locationService
 
     readonly property MapWidgetController controller: mapState.controller
     readonly property MapView mapView: mapState.mapView

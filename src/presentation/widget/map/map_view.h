@@ -1,21 +1,22 @@
 #pragma once
 // The map view: a Web Mercator map drawn by the scene graph, with raster tiles or a drawn
 // street ground, markers, route lines and the device-location dot. The camera follows drag,
-// pinch and wheel input and programmatic moves; every change of it is reported.
+// pinch and wheel input and programmatic moves; every change of it is reported. This class
+// holds the camera and the content; MapGestures reads the input and MapScene draws.
 
 #include "presentation/widget/map/camera_position.h"
 #include "presentation/widget/map/camera_update.h"
+#include "presentation/widget/map/map_gestures.h"
 #include "presentation/widget/map/map_marker.h"
 #include "presentation/widget/map/map_polyline.h"
+#include "presentation/widget/map/map_scene.h"
 #include "presentation/widget/map/map_style.h"
 
 #include "core/platform/location_service.h"
 
 #include <QCoroTask>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QQuickItem>
-#include <QTimer>
 #include <QVariantAnimation>
 
 #include <chrono>
@@ -41,8 +42,9 @@ class MapView : public QQuickItem
     QML_ELEMENT
     Q_PROPERTY(corvela::CameraPosition cameraPosition READ cameraPosition NOTIFY cameraPositionChanged)
     Q_PROPERTY(bool interactive READ isInteractive WRITE setInteractive NOTIFY interactiveChanged)
-    Q_PROPERTY(bool myLocationEnabled READ isMyLocationEnabled WRITE setMyLocationEnabled NOTIFY
-                   myLocationEnabledChanged)
+    Q_PROPERTY(
+        bool myLocationEnabled READ isMyLocationEnabled WRITE setMyLocationEnabled NOTIFY myLocationEnabledChanged)
+    // Where the device-location dot comes from; no dot without one.
     Q_PROPERTY(corvela::LocationService *locationService READ locationService WRITE setLocationService NOTIFY
                    locationServiceChanged)
 
@@ -60,8 +62,7 @@ public:
     void moveCamera(const CameraUpdate &update);
     // Moves the camera smoothly; completes when the move ends, also when a gesture or another
     // move interrupts it or the view goes away.
-    QCoro::Task<> animateCamera(const CameraUpdate &update,
-                                std::chrono::milliseconds duration = kDefaultAnimation);
+    QCoro::Task<> animateCamera(const CameraUpdate &update, std::chrono::milliseconds duration = kDefaultAnimation);
 
     const QList<MapMarker> &markers() const { return m_markers; }
     void setMarkers(QList<MapMarker> markers);
@@ -119,11 +120,8 @@ private:
     Camera targetCamera(const CameraUpdate &update) const;
     void endCameraAnimation();
     void stopMotion(); // ends camera animation and fling
-    void pointersMoved(const QList<QPointF> &points, qint64 timeMs);
     void panBy(const QPointF &delta);
     void zoomAround(const QPointF &point, double newZoom);
-    void startFling();
-    void flingStep();
     void connectLocationService();
     QCoro::Task<> askDevicePosition(QPointer<LocationService> service);
     void markLinesDirty();
@@ -140,17 +138,10 @@ private:
     bool m_linesDirty = true;
 
     std::unique_ptr<MapTileSource> m_tiles;
-    struct TileQuad
-    {
-        QRectF rect;
-        QImage image;
-        QRectF source;
-    };
     QList<TileQuad> m_tileQuads; // chosen in updatePolish
     bool m_tileSourceSet = false;
 
     QPointer<LocationService> m_locationService;
-    std::shared_ptr<LocationService> m_registeredLocationService;
     QMetaObject::Connection m_locationConnection;
     std::optional<DevicePosition> m_devicePosition;
 
@@ -160,19 +151,7 @@ private:
     Camera m_animationTo;
     QPointer<CameraMoveWaiter> m_animationWaiter;
 
-    // Gestures
-    QList<QPointF> m_pointers;
-    struct Sample
-    {
-        qint64 timeMs;
-        QPointF position;
-    };
-    QList<Sample> m_samples;
-    QElapsedTimer m_clock;
-    QTimer m_flingTimer;
-    QPointF m_flingVelocity; // logical pixels per second
-    qint64 m_flingStartMs = 0;
-    QPointF m_flingTravelled;
+    MapGestures m_gestures;
 };
 
 } // namespace corvela

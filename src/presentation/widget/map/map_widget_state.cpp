@@ -1,6 +1,5 @@
 #include "presentation/widget/map/map_widget_state.h"
 
-#include "injector/injector.h"
 #include "presentation/widget/loading_dialog.h"
 #include "utils/logger.h"
 
@@ -50,14 +49,19 @@ void MapWidgetState::setNavigator(Navigator *navigator)
     Q_EMIT navigatorChanged();
 }
 
+void MapWidgetState::setLocationService(LocationService *service)
+{
+    if (service == m_locationService)
+        return;
+    m_locationService = service;
+    if (m_mapView)
+        m_mapView->setLocationService(service);
+    Q_EMIT locationServiceChanged();
+}
+
 void MapWidgetState::firstFrameShown()
 {
     Navigator *navigator = m_navigator;
-    std::shared_ptr<Navigator> registered;
-    if (!navigator && injector().isRegistered<Navigator>()) {
-        registered = injector().get<Navigator>();
-        navigator = registered.get();
-    }
     if (!navigator)
         return;
     LoadingDialog::show(*navigator);
@@ -95,6 +99,7 @@ void MapWidgetState::setMapView(MapView *view)
     if (view) {
         view->moveCamera(CameraUpdate::newCameraPosition(initialCameraPosition()));
         view->setInteractive(m_isInteractive);
+        view->setLocationService(m_locationService);
         view->setMarkers(m_controller->markers());
         view->setPolylines(m_polylines);
         connect(view, &MapView::cameraPositionChanged, this, &MapWidgetState::onCameraMove);

@@ -27,8 +27,11 @@ class MapWidgetState : public QObject
     Q_PROPERTY(corvela::MapView *mapView READ mapView WRITE setMapView NOTIFY mapViewChanged)
     // A LatLng or a {latitude, longitude} object; anything else means the default target.
     Q_PROPERTY(QVariant initialTarget READ initialTarget WRITE setInitialTarget NOTIFY initialTargetChanged)
-    // Where the loading indicator is shown while the map first settles; the registry's one when unset.
+    // Where the loading indicator is shown while the map first settles; none when unset.
     Q_PROPERTY(corvela::Navigator *navigator READ navigator WRITE setNavigator NOTIFY navigatorChanged)
+    // Where the map view's device-location dot comes from; no dot when unset.
+    Q_PROPERTY(corvela::LocationService *locationService READ locationService WRITE setLocationService NOTIFY
+                   locationServiceChanged)
 
 public:
     static constexpr double kZoom = 18;
@@ -52,6 +55,8 @@ public:
     CameraPosition initialCameraPosition() const;
     Navigator *navigator() const { return m_navigator; }
     void setNavigator(Navigator *navigator);
+    LocationService *locationService() const { return m_locationService; }
+    void setLocationService(LocationService *service);
     // The widget's first frame is on screen: the loading indicator shows for a second while the
     // map view appears.
     Q_INVOKABLE void firstFrameShown();
@@ -63,6 +68,7 @@ Q_SIGNALS:
     void mapViewChanged();
     void initialTargetChanged();
     void navigatorChanged();
+    void locationServiceChanged();
     void mapCreated(corvela::MapView *mapView, corvela::MapWidgetController *controller);
     void cameraMoving(const corvela::CameraPosition &position);
     void cameraMoved(const corvela::CameraPosition &position);
@@ -78,6 +84,7 @@ private:
     QPointer<MapView> m_mapView;
     QVariant m_initialTarget;
     QPointer<Navigator> m_navigator;
+    QPointer<LocationService> m_locationService;
     bool m_isInteractive = true;
     QList<MapPolyline> m_polylines;
     QList<LatLng> m_routePoints;
