@@ -22,9 +22,11 @@ QCoro::Task<DataState<QList<ServiceProvider>>> OrderRepositoryImpl::getServiceLi
     return handleException([api = m_api, lat, lng] { return api->getServiceList(lat, lng, kRideDeliveryType); });
 }
 
-QCoro::Task<DataState<QList<EstimatedFeeData>>> OrderRepositoryImpl::estimateFee(EstimateFeeRequestParams params)
+QCoro::Task<DataState<QList<EstimatedFeeData>>> OrderRepositoryImpl::estimateFee(OrderInfo orderInfo)
 {
-    return handleException([api = m_api, params = std::move(params)] { return api->estimateFee(params); });
+    return handleException([api = m_api, body = EstimateFeeRequestParams::fromOrderInfo(orderInfo)] {
+        return api->estimateFee(body);
+    });
 }
 
 QCoro::Task<DataState<QList<NearByDriver>>> OrderRepositoryImpl::getNearByDrivers(QString serviceId, double lat,

@@ -20,7 +20,7 @@ public:
                         std::shared_ptr<AppDatabase> database);
 
     QCoro::Task<DataState<QList<ServiceProvider>>> getServiceList(double lat, double lng) override;
-    QCoro::Task<DataState<QList<EstimatedFeeData>>> estimateFee(EstimateFeeRequestParams params) override;
+    QCoro::Task<DataState<QList<EstimatedFeeData>>> estimateFee(OrderInfo orderInfo) override;
     QCoro::Task<DataState<QList<NearByDriver>>> getNearByDrivers(QString serviceId, double lat, double lng) override;
     QCoro::Task<DataState<Eta>> getETA(double pickupLat, double pickupLng, double driverLat, double driverLng) override;
     QCoro::Task<DataState<Order>> createOrder(OrderInfo orderInfo) override;

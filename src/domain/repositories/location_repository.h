@@ -3,12 +3,12 @@
 // places on the back end and the recently used stops on the device.
 
 #include "core/resources/data_state.h"
-#include "data/datasources/remote/params/add_save_place_params.h"
 #include "domain/entities/auto_complete.h"
 #include "domain/entities/feature.h"
 #include "domain/entities/place_detail.h"
 #include "domain/entities/route_stop.h"
 #include "domain/entities/save_place.h"
+#include "domain/usecases/params/add_save_place_params.h"
 #include "domain/usecases/params/get_place_detail_param.h"
 #include "domain/usecases/params/query_auto_complete_param.h"
 

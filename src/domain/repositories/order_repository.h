@@ -3,7 +3,6 @@
 // kept on the device.
 
 #include "core/resources/data_state.h"
-#include "data/datasources/remote/params/estimate_fee_request_params.h"
 #include "domain/entities/driver_info_book_now.h"
 #include "domain/entities/estimated_fee_data.h"
 #include "domain/entities/eta.h"
@@ -27,7 +26,8 @@ public:
 
     // The ride services offered at a point.
     virtual QCoro::Task<DataState<QList<ServiceProvider>>> getServiceList(double lat, double lng) = 0;
-    virtual QCoro::Task<DataState<QList<EstimatedFeeData>>> estimateFee(EstimateFeeRequestParams params) = 0;
+    // The price of the order's route for its service, with its payment method, requests and promo code.
+    virtual QCoro::Task<DataState<QList<EstimatedFeeData>>> estimateFee(OrderInfo orderInfo) = 0;
     // Drivers of a service around a point; sends the user's access token.
     virtual QCoro::Task<DataState<QList<NearByDriver>>> getNearByDrivers(QString serviceId, double lat, double lng) = 0;
     virtual QCoro::Task<DataState<Eta>> getETA(double pickupLat, double pickupLng, double driverLat,

@@ -9,16 +9,16 @@
 
 namespace corvela {
 
-class EstimateFeeUseCase : public UseCase<QList<EstimatedFeeData>, EstimateFeeRequestParams>
+class EstimateFeeUseCase : public UseCase<QList<EstimatedFeeData>, OrderInfo>
 {
 public:
     explicit EstimateFeeUseCase(std::shared_ptr<OrderRepository> repository)
         : m_repository(std::move(repository))
     {}
 
-    QCoro::Task<DataState<QList<EstimatedFeeData>>> call(EstimateFeeRequestParams params) override
+    QCoro::Task<DataState<QList<EstimatedFeeData>>> call(OrderInfo orderInfo) override
     {
-        return m_repository->estimateFee(std::move(params));
+        return m_repository->estimateFee(std::move(orderInfo));
     }
 
 private:

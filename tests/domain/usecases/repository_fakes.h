@@ -75,7 +75,7 @@ public:
 
     // Not used by the use cases under test here.
     QCoro::Task<DataState<QList<ServiceProvider>>> getServiceList(double, double) override { co_return {}; }
-    QCoro::Task<DataState<QList<EstimatedFeeData>>> estimateFee(EstimateFeeRequestParams) override { co_return {}; }
+    QCoro::Task<DataState<QList<EstimatedFeeData>>> estimateFee(OrderInfo) override { co_return {}; }
     QCoro::Task<DataState<Order>> createOrder(OrderInfo) override { co_return {}; }
     QCoro::Task<DataState<OrderDetail>> getOrderDetail(QString) override { co_return {}; }
     QCoro::Task<DataState<DriverInfoBookNow>> getDriverInfoBookNow(QString, QString) override { co_return {}; }

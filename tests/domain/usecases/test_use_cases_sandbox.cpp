@@ -134,8 +134,7 @@ void TestUseCasesSandbox::bookingRoadFromServicesToOngoingOrder()
 
     OrderInfo info(std::nullopt, QList<RouteStop>{kPickup, kDropOff},
                    OrderInfoExtras{.service = services.data().first(), .paymentMethod = *cash});
-    const auto estimate =
-        QCoro::waitFor(get<EstimateFeeUseCase>()->call(EstimateFeeRequestParams::fromOrderInfo(info)));
+    const auto estimate = QCoro::waitFor(get<EstimateFeeUseCase>()->call(info));
     QVERIFY(estimate.isSuccess());
     for (const EstimatedFeeData &entry : estimate.data())
         if (entry.serviceId == info.service->id)

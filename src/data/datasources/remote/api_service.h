@@ -5,7 +5,6 @@
 
 #include "config/app_config.h"
 #include "data/datasources/remote/http_client.h"
-#include "data/datasources/remote/params/add_save_place_params.h"
 #include "data/datasources/remote/params/create_order_request_params.h"
 #include "data/datasources/remote/params/estimate_fee_request_params.h"
 #include "data/datasources/remote/promo_code_page_query.h"
@@ -22,6 +21,7 @@
 #include "domain/entities/promo_code.h"
 #include "domain/entities/save_place.h"
 #include "domain/entities/service_provider.h"
+#include "domain/usecases/params/add_save_place_params.h"
 
 #include <QCoroTask>
 

@@ -181,9 +181,8 @@ QCoro::Task<> BookingCubit::_estimateFee()
         co_return;
     }
     emit(UILoadingState{true});
-    EstimateFeeRequestParams params = EstimateFeeRequestParams::fromOrderInfo(*m_orderInfo);
     const auto useCase = m_deps.estimateFee;
-    const DataState<QList<EstimatedFeeData>> answer = co_await useCase->call(std::move(params));
+    const DataState<QList<EstimatedFeeData>> answer = co_await useCase->call(*m_orderInfo);
     if (!guard)
         co_return;
     emit(UILoadingState{false});

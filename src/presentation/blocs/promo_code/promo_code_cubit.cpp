@@ -88,9 +88,8 @@ QCoro::Task<> PromoCodeCubit::applyPromoCode(std::shared_ptr<OrderInfo> orderInf
         co_return;
     emit(UILoadingState{true});
     orderInfo->promoCode = std::move(promoCodeId);
-    EstimateFeeRequestParams params = EstimateFeeRequestParams::fromOrderInfo(*orderInfo);
     const auto useCase = m_estimateFee;
-    const DataState<QList<EstimatedFeeData>> answer = co_await useCase->call(std::move(params));
+    const DataState<QList<EstimatedFeeData>> answer = co_await useCase->call(*orderInfo);
     if (!guard)
         co_return;
     emit(UILoadingState{false});

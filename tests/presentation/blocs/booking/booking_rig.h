@@ -87,8 +87,8 @@ struct BookingRig
         std::make_shared<FakeUseCase<GetServiceListUseCase, QList<ServiceProvider>, LocationParams>>();
     std::shared_ptr<FakeNoParamsUseCase<GetOrderPaymentMethodUseCase, QList<PaymentMethod>>> getPayments =
         std::make_shared<FakeNoParamsUseCase<GetOrderPaymentMethodUseCase, QList<PaymentMethod>>>();
-    std::shared_ptr<FakeUseCase<EstimateFeeUseCase, QList<EstimatedFeeData>, EstimateFeeRequestParams>> estimate =
-        std::make_shared<FakeUseCase<EstimateFeeUseCase, QList<EstimatedFeeData>, EstimateFeeRequestParams>>();
+    std::shared_ptr<FakeUseCase<EstimateFeeUseCase, QList<EstimatedFeeData>, OrderInfo>> estimate =
+        std::make_shared<FakeUseCase<EstimateFeeUseCase, QList<EstimatedFeeData>, OrderInfo>>();
     std::shared_ptr<FakeUseCase<CreateOrderUseCase, Order, OrderInfo>> createOrder =
         std::make_shared<FakeUseCase<CreateOrderUseCase, Order, OrderInfo>>();
     std::shared_ptr<FakeUseCase<GetEtaUseCase, Eta, GetEtaParams>> getEta =

@@ -95,8 +95,8 @@ private Q_SLOTS:
         QCOMPARE(rig.getServices->asks.size(), 1);
         QCOMPARE(rig.getServices->asks[0].lat, stops->at(0).lat);
         QCOMPARE(rig.estimate->asks.size(), 1);
-        QCOMPARE(rig.estimate->asks[0].services.at(0).id, QStringLiteral("bike"));
-        QCOMPARE(rig.estimate->asks[0].paymentMethod, std::optional<QString>(QStringLiteral("CASH")));
+        QCOMPARE(rig.estimate->asks[0].service->id, QStringLiteral("bike"));
+        QCOMPARE(rig.estimate->asks[0].paymentMethod->getCreateOrderMethodCode(), QStringLiteral("CASH"));
         QCOMPARE(rig.estimate->asks[0].promoCode, std::optional<QString>(QStringLiteral("HELLO")));
         QCOMPARE(rig.getEta->asks.size(), 1);
         QCOMPARE(rig.getEta->asks[0].serviceId, QStringLiteral("bike"));
@@ -168,7 +168,7 @@ private Q_SLOTS:
         QCOMPARE(rig.config->promoCode, optionalText(expectedHostPromoLeft));
         QCOMPARE(rig.order().paymentMethod->methodId, optionalText(expectedMethodId));
         QCOMPARE(rig.estimate->asks.size(), 1);
-        QCOMPARE(rig.estimate->asks[0].services.at(0).id, expectedService);
+        QCOMPARE(rig.estimate->asks[0].service->id, expectedService);
     }
 
     void specialRequestTooltip_data()
@@ -396,7 +396,7 @@ private Q_SLOTS:
         QCOMPARE(stopNames(rig.order().stops()), expectedStops);
         QVERIFY(rig.log.contains(QStringLiteral("booking service payment fee eta")));
         if (serviceFetches) // the service is chosen again before the estimate is asked
-            QCOMPARE(rig.estimate->asks.last().services.at(0).id, expectedService);
+            QCOMPARE(rig.estimate->asks.last().service->id, expectedService);
     }
 
     void switchNeedsTwoDropOffs()

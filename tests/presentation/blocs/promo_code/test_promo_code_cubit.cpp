@@ -14,7 +14,7 @@ namespace {
 
 using FakePromoList = FakeUseCase<GetPromoCodeListUseCase, QList<PromoCode>, GetPromoCodeListParams>;
 using FakePromo = FakeUseCase<GetPromoCodeUseCase, PromoCode, QString>;
-using FakeEstimate = FakeUseCase<EstimateFeeUseCase, QList<EstimatedFeeData>, EstimateFeeRequestParams>;
+using FakeEstimate = FakeUseCase<EstimateFeeUseCase, QList<EstimatedFeeData>, OrderInfo>;
 
 PromoCode promo(const QString &id, qint64 remainingUse)
 {

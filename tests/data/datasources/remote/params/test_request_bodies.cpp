@@ -1,6 +1,6 @@
 // The three request bodies: keys, their order, nulls and the stated substitutes.
 
-#include "data/datasources/remote/params/add_save_place_params.h"
+#include "domain/usecases/params/add_save_place_params.h"
 #include "data/datasources/remote/params/create_order_request_params.h"
 #include "data/datasources/remote/params/estimate_fee_request_params.h"
 

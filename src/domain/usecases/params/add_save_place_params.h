@@ -1,5 +1,6 @@
 #pragma once
-// The body of saving a place, filled field by field by the add-place screen.
+// A place to save for the user, filled field by field by the add-place screen; also the body
+// the back end takes.
 
 #include "core/json/json_reader.h"
 #include "core/json/json_write.h"
