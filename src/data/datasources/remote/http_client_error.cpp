@@ -50,4 +50,26 @@ std::optional<QString> HttpClientError::serverMessage() const
     }
 }
 
+HttpError HttpClientError::httpError() const
+{
+    HttpError error;
+    if (!m_response || m_response->body.isEmpty())
+        return error;
+    try {
+        const Json body = parseJson(m_response->body);
+        if (!body.is_object())
+            return error;
+        const auto textOf = [&](const char *key) -> std::optional<QString> {
+            const auto it = body.find(key);
+            if (it == body.end() || !it->is_string() || it->get<std::string>().empty())
+                return std::nullopt;
+            return QString::fromStdString(it->get<std::string>());
+        };
+        error.title = textOf("title");
+        error.description = textOf("description");
+    } catch (const JsonReadError &) {
+    }
+    return error;
+}
+
 } // namespace corvela

@@ -4,12 +4,13 @@
 
 #include "core/error.h"
 #include "data/datasources/remote/http_request.h"
+#include "domain/entities/http_exchange_error.h"
 
 #include <QNetworkReply>
 
 namespace corvela {
 
-class HttpClientError : public ErrorOf<HttpClientError>
+class HttpClientError : public ErrorOf<HttpClientError, HttpExchangeError>
 {
 public:
     enum class Kind {
@@ -37,6 +38,7 @@ public:
     // The body's "description" when that key holds a value, else its "message"; nothing when the
     // chosen value is absent or empty, or the body is not a JSON object.
     std::optional<QString> serverMessage() const override;
+    HttpError httpError() const override;
 
 private:
     Kind m_kind;

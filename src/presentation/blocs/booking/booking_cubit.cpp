@@ -1,6 +1,7 @@
 #include "presentation/blocs/booking/booking_cubit.h"
 
 #include "core/async/detached.h"
+#include "domain/entities/http_exchange_error.h"
 #include "utils/analytics/analytics_events.h"
 
 #include <algorithm>
@@ -417,8 +418,8 @@ QCoro::Task<> BookingCubit::getDriverInfoBookNow(QString code, QString serviceId
         co_return;
     }
     // Only failures of the HTTP exchange are shown; an unreadable answer stays silent.
-    if (auto httpError = std::dynamic_pointer_cast<const HttpClientError>(driver.error()))
-        emit(GetDriverInfoBookNowError{std::move(httpError)});
+    if (const auto failure = std::dynamic_pointer_cast<const HttpExchangeError>(driver.error()))
+        emit(GetDriverInfoBookNowError{failure->httpError()});
 }
 
 } // namespace corvela

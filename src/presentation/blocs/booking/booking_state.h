@@ -2,7 +2,6 @@
 // The states of the booking state holder: the shared screen kinds plus the booking's own.
 
 #include "core/bloc/ui_state.h"
-#include "data/datasources/remote/http_client_error.h"
 #include "domain/entities/driver_info_book_now.h"
 #include "domain/entities/http_error.h"
 #include "domain/entities/order_detail.h"
@@ -60,11 +59,11 @@ struct GetDriverInfoBookNowSuccess
     bool operator==(const GetDriverInfoBookNowSuccess &) const = default;
 };
 
-// The driver lookup failed in the HTTP exchange (a refused code, no network...). Errors compare
-// by identity.
+// The driver lookup failed in the HTTP exchange (a refused code, no network...): the error record
+// its answer carried, empty without an answer.
 struct GetDriverInfoBookNowError
 {
-    std::shared_ptr<const HttpClientError> error;
+    HttpError error;
     bool operator==(const GetDriverInfoBookNowError &) const = default;
 };
 

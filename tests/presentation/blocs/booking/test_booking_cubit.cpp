@@ -3,6 +3,7 @@
 // the pending copy, booking, the driver lookup, and answers arriving out of order.
 
 #include "presentation/blocs/booking/booking_rig.h"
+#include "data/datasources/remote/http_client_error.h"
 #include "support/fake_host.h"
 #include "support/log_capture.h"
 
@@ -612,7 +613,8 @@ private Q_SLOTS:
         driver.id = QStringLiteral("drv-7");
         driver.driverName = QStringLiteral("Tuan");
         const auto refused = std::make_shared<HttpClientError>(HttpClientError::Kind::BadResponse, QStringLiteral("400"),
-                                                               HttpResponse{400, QStringLiteral("http://127.0.0.1/x"), {}, QByteArray("{}")});
+                                                               HttpResponse{400, QStringLiteral("http://127.0.0.1/x"), {},
+                                                                            QByteArray(R"({"description": "No driver has this code"})")});
         const auto offline = std::make_shared<HttpClientError>(HttpClientError::Kind::Connection, QStringLiteral("refused"));
         if (outcome == QLatin1String("found"))
             rig.getDriver->succeed(driver);
@@ -632,7 +634,10 @@ private Q_SLOTS:
         if (outcome == QLatin1String("found"))
             QCOMPARE(std::get<GetDriverInfoBookNowSuccess>(rig.cubit->state()).driverInfo, driver);
         if (outcome == QLatin1String("refused"))
-            QCOMPARE(std::get<GetDriverInfoBookNowError>(rig.cubit->state()).error->status(), 400);
+            QCOMPARE(std::get<GetDriverInfoBookNowError>(rig.cubit->state()).error,
+                     (HttpError{std::nullopt, QStringLiteral("No driver has this code")}));
+        if (outcome == QLatin1String("offline"))
+            QCOMPARE(std::get<GetDriverInfoBookNowError>(rig.cubit->state()).error, HttpError{});
     }
 
     void silentLookups()
