@@ -4,8 +4,8 @@
 // timed on the thread's CPU clock so that other work on a shared machine does not count.
 // The last line is "distance ns: D, decode10k us: P".
 
+#include "core/geometry/geo_math.h"
 #include "geo_math.h"
-#include "utils/map_util.h"
 
 #include <QCoreApplication>
 
@@ -77,7 +77,7 @@ int main(int argc, char **argv)
     const double distanceSeconds = bestSeconds(5, [&] {
         double sum = 0;
         for (const Pair &p : pairs)
-            sum += MapUtil::distance(p.lat1, p.lng1, p.lat2, p.lng2);
+            sum += GeoMath::distance(p.lat1, p.lng1, p.lat2, p.lng2);
         sink = sink + sum;
     });
     const double distanceNs = distanceSeconds / kPairs * 1e9;
@@ -86,7 +86,7 @@ int main(int argc, char **argv)
     const QString line = routeLine(kPoints, random);
     qsizetype decoded = 0;
     const double decodeSeconds = bestSeconds(50, [&] {
-        const auto points = MapUtil::decodePolylines(line);
+        const auto points = GeoMath::decodePolylines(line);
         decoded = points ? points->size() : -1;
     });
     if (decoded != kPoints) {

@@ -1,6 +1,7 @@
 #pragma once
 // Map helpers shared by the map screens: markers from image assets, the drawn suggestion dot,
-// and the camera box that keeps a route in the lower part of the map.
+// and the camera box that keeps a route in the lower part of the map. The distance and route-line
+// maths are in GeoMath (core/geometry).
 
 #include "presentation/widget/map/lat_lng_bounds.h"
 #include "presentation/widget/map/map_marker.h"
@@ -8,8 +9,6 @@
 #include <QImage>
 #include <QList>
 #include <QString>
-
-#include <optional>
 
 namespace corvela {
 
@@ -37,20 +36,6 @@ public:
     // of it below, so the route sits under the controls at the top of the screen. Latitudes are
     // clamped to [-90, 90], longitudes wrapped into [-180, 180). No points give the whole world.
     static LatLngBounds cameraBounds(const QList<LatLng> &points);
-
-    // --- Route lines and geodesic distance ---------------------------------------------------
-
-    // The points of an encoded route line (precision 5, latitude before longitude), latitudes
-    // clamped to [-90, 90], longitudes wrapped into [-180, 180). Nothing, with "Decode polyline
-    // error" logged, for text that is not such a line. An empty text is an empty line.
-    static std::optional<QList<LatLng>> decodePolylines(const QString &encoded);
-
-    // Metres between two points in degrees on the WGS-84 ellipsoid (Vincenty's inverse formula,
-    // at most 20 iterations). Coincident points give 0. Nearly antipodal points, for which the
-    // iteration does not settle, give the larger of its last estimate and the half meridian less
-    // the distance from the second point to the antipode of the first, capped at the half
-    // meridian: within 0.2 % of the true length, finite for finite input.
-    static double distance(double lat1, double lng1, double lat2, double lng2);
 };
 
 } // namespace corvela

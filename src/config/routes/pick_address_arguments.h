@@ -1,7 +1,7 @@
 #pragma once
 // What the map picking screen is opened with.
 
-#include "domain/entities/lat_lng.h"
+#include "core/geometry/lat_lng.h"
 #include "domain/entities/route_stop.h"
 
 #include <optional>

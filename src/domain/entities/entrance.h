@@ -1,7 +1,7 @@
 #pragma once
 // One entrance (gate) of a place. Its coordinate is [latitude, longitude], unlike GeoJSON.
 
-#include "domain/entities/lat_lng.h"
+#include "core/geometry/lat_lng.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "domain/usecases/get_pending_order_use_case.h"
 
 #include "core/async/detached.h"
+#include "core/geometry/geo_math.h"
 #include "platform_channel/platform_channel.h"
-#include "utils/map_util.h"
 
 #include <QDateTime>
 
@@ -18,7 +18,7 @@ QCoro::Task<bool> isNearUser(PendingOrder order)
     if (!user || order.routeStops.isEmpty())
         co_return true;
     const RouteStop &pickup = order.routeStops.first();
-    const double meters = MapUtil::distance(user->lat, user->lng, pickup.lat, pickup.lng);
+    const double meters = GeoMath::distance(user->lat, user->lng, pickup.lat, pickup.lng);
     co_return !(meters > GetPendingOrderUseCase::kMaxDistanceMeters);
 }
 } // namespace

@@ -1,6 +1,7 @@
 // The use cases that decide something, driven through hand-written repositories where the order
 // and timing of calls must be exact, and an in-process host app for the host's answers.
 
+#include "core/geometry/geo_math.h"
 #include "core/platform/fixed_location_service.h"
 #include "domain/usecases/get_current_location_user_case.h"
 #include "domain/usecases/get_eta_use_case.h"
@@ -13,7 +14,6 @@
 #include "support/fake_host.h"
 #include "support/fake_use_case.h"
 #include "support/log_capture.h"
-#include "utils/map_util.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -65,7 +65,7 @@ double latitudeAtMost(double meters)
     double lo = kPickupLat, hi = kPickupLat + 0.01;
     for (int i = 0; i < 200; ++i) {
         const double mid = (lo + hi) / 2;
-        (MapUtil::distance(mid, kPickupLng, kPickupLat, kPickupLng) <= meters ? lo : hi) = mid;
+        (GeoMath::distance(mid, kPickupLng, kPickupLat, kPickupLng) <= meters ? lo : hi) = mid;
     }
     return lo;
 }

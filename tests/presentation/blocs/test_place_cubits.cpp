@@ -1,6 +1,7 @@
 // The address search, map picking, home and saved-place state holders: the exact states they
 // deliver, driven by stand-in use cases (and an in-process host for the home screen).
 
+#include "core/geometry/geo_math.h"
 #include "place_use_case_fakes.h"
 #include "presentation/blocs/add_location/add_location_cubit.h"
 #include "presentation/blocs/home/home_cubit.h"
@@ -9,7 +10,6 @@
 #include "support/fake_host.h"
 #include "support/json_text.h"
 #include "support/log_capture.h"
-#include "utils/map_util.h"
 
 #include <QTest>
 
@@ -57,7 +57,7 @@ double northBy(double lat, double lng, double meters)
     double lo = lat, hi = lat + 0.01;
     for (int i = 0; i < 80; ++i) {
         const double mid = (lo + hi) / 2;
-        (MapUtil::distance(lat, lng, mid, lng) < meters ? lo : hi) = mid;
+        (GeoMath::distance(lat, lng, mid, lng) < meters ? lo : hi) = mid;
     }
     return (lo + hi) / 2;
 }

@@ -1,6 +1,6 @@
 #include "presentation/blocs/pick_address/pick_address_cubit.h"
 
-#include "utils/map_util.h"
+#include "core/geometry/geo_math.h"
 
 #include <QPointer>
 
@@ -18,7 +18,7 @@ void PickAddressCubit::_getTargetAddress(const LatLng &position, double limit)
 {
     m_targetAddress.reset();
     for (const RouteStop &candidate : std::as_const(m_candidates)) {
-        const double d = MapUtil::distance(position.latitude, position.longitude, candidate.lat, candidate.lng);
+        const double d = GeoMath::distance(position.latitude, position.longitude, candidate.lat, candidate.lng);
         if (d < limit) {
             m_targetAddress = candidate;
             m_targetAddress->initDefaultEntrance();

@@ -3,7 +3,7 @@
 // one under the pin, and asks the geo services only when no known place is close enough.
 
 #include "core/bloc/cubit.h"
-#include "domain/entities/lat_lng.h"
+#include "core/geometry/lat_lng.h"
 #include "domain/usecases/get_geo_location_use_case.h"
 #include "domain/usecases/get_near_by_locations_use_case.h"
 #include "presentation/blocs/pick_address/pick_address_state.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Where the map camera looks: its target and zoom (bearing and tilt stay 0 on our map).
 
-#include "domain/entities/lat_lng.h"
+#include "core/geometry/lat_lng.h"
 
 #include <QMetaType>
 #include <QtQml/qqmlregistration.h>

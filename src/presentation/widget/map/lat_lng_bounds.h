@@ -1,7 +1,7 @@
 #pragma once
 // A latitude/longitude box. West greater than east means the box crosses the antimeridian.
 
-#include "domain/entities/lat_lng.h"
+#include "core/geometry/lat_lng.h"
 
 namespace corvela {
 

@@ -2,7 +2,7 @@
 // A marker on the map: an image placed so that its anchor point (in the image's unit square,
 // (0,0) top left) sits on the position. The image is shown at its pixel size on the screen.
 
-#include "domain/entities/lat_lng.h"
+#include "core/geometry/lat_lng.h"
 
 #include <QImage>
 #include <QPointF>

@@ -1,7 +1,7 @@
 #pragma once
 // A line through map positions, drawn with butt caps; width in logical pixels.
 
-#include "domain/entities/lat_lng.h"
+#include "core/geometry/lat_lng.h"
 
 #include <QColor>
 #include <QList>

@@ -3,7 +3,7 @@
 // map is busy with the screen's own camera moves (then it takes no touches and reports nothing).
 // Every change notifies through `changed`.
 
-#include "domain/entities/lat_lng.h"
+#include "core/geometry/lat_lng.h"
 #include "presentation/widget/map/map_marker.h"
 
 #include <QObject>

@@ -1,5 +1,7 @@
 #include "presentation/widget/map/web_mercator.h"
 
+#include "core/geometry/geo_math.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -9,7 +11,7 @@ namespace corvela {
 QPointF WebMercator::project(const LatLng &position)
 {
     const double lat = std::clamp(position.latitude, -kMaxLatitude, kMaxLatitude) * std::numbers::pi / 180.0;
-    const double x = (wrapLongitude(position.longitude) + 180.0) / 360.0;
+    const double x = (GeoMath::wrapLongitude(position.longitude) + 180.0) / 360.0;
     const double y = 0.5 - std::log(std::tan(std::numbers::pi / 4 + lat / 2)) / (2 * std::numbers::pi);
     return {x, y};
 }
@@ -19,7 +21,7 @@ LatLng WebMercator::unproject(const QPointF &world)
     const double x = world.x() - std::floor(world.x());
     const double y = std::clamp(world.y(), 0.0, 1.0);
     const double lat = std::atan(std::sinh(std::numbers::pi * (1 - 2 * y))) * 180.0 / std::numbers::pi;
-    return {lat, wrapLongitude(x * 360.0 - 180.0)};
+    return {lat, GeoMath::wrapLongitude(x * 360.0 - 180.0)};
 }
 
 double WebMercator::worldSize(double zoom)
@@ -27,23 +29,10 @@ double WebMercator::worldSize(double zoom)
     return kTileSize * std::exp2(zoom);
 }
 
-double WebMercator::wrapLongitude(double longitude)
-{
-    if (longitude >= -180.0 && longitude < 180.0)
-        return longitude;
-    const double wrapped = std::fmod(longitude + 180.0, 360.0);
-    return (wrapped < 0 ? wrapped + 360.0 : wrapped) - 180.0;
-}
-
-double WebMercator::clampLatitude(double latitude)
-{
-    return std::clamp(latitude, -90.0, 90.0);
-}
-
 double WebMercator::metresPerPixel(double latitude, double zoom)
 {
     constexpr double kEquator = 40075016.686;
-    return kEquator * std::cos(clampLatitude(latitude) * std::numbers::pi / 180.0) / worldSize(zoom);
+    return kEquator * std::cos(GeoMath::clampLatitude(latitude) * std::numbers::pi / 180.0) / worldSize(zoom);
 }
 
 WebMercator::Fit WebMercator::fitBounds(const LatLngBounds &bounds, const QSizeF &viewport, double padding,

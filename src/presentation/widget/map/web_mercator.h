@@ -2,7 +2,7 @@
 // The Web Mercator projection of the map: positions map into a unit square "world" (x east,
 // y south), which at zoom z is 256 * 2^z logical pixels wide.
 
-#include "domain/entities/lat_lng.h"
+#include "core/geometry/lat_lng.h"
 #include "presentation/widget/map/lat_lng_bounds.h"
 
 #include <QPointF>
@@ -19,8 +19,6 @@ struct WebMercator
     static QPointF project(const LatLng &position);
     static LatLng unproject(const QPointF &world);
     static double worldSize(double zoom); // logical pixels
-    static double wrapLongitude(double longitude); // into [-180, 180)
-    static double clampLatitude(double latitude); // into [-90, 90]
     // Ground metres covered by one logical pixel at this latitude and zoom.
     static double metresPerPixel(double latitude, double zoom);
 

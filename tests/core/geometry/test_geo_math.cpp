@@ -1,8 +1,8 @@
 // Geodesic distance against published reference lengths, and route-line decoding against the
 // format's published example.
 
+#include "core/geometry/geo_math.h"
 #include "support/log_capture.h"
-#include "utils/map_util.h"
 
 #include <QTest>
 
@@ -10,7 +10,7 @@
 
 using namespace corvela;
 
-class TestMapGeo : public QObject
+class TestGeoMath : public QObject
 {
     Q_OBJECT
 
@@ -27,7 +27,7 @@ private Q_SLOTS:
     void malformedLinesGiveNothingAndLog();
 };
 
-void TestMapGeo::distanceMatchesReferenceLines_data()
+void TestGeoMath::distanceMatchesReferenceLines_data()
 {
     QTest::addColumn<double>("lat1");
     QTest::addColumn<double>("lng1");
@@ -46,18 +46,18 @@ void TestMapGeo::distanceMatchesReferenceLines_data()
         << 10.769556570699754 << 106.66369722678648 << 21.0285 << 105.8542 << 1138550.482;
 }
 
-void TestMapGeo::distanceMatchesReferenceLines()
+void TestGeoMath::distanceMatchesReferenceLines()
 {
     QFETCH(double, lat1);
     QFETCH(double, lng1);
     QFETCH(double, lat2);
     QFETCH(double, lng2);
     QFETCH(double, meters);
-    const double d = MapUtil::distance(lat1, lng1, lat2, lng2);
+    const double d = GeoMath::distance(lat1, lng1, lat2, lng2);
     QVERIFY2(std::abs(d - meters) < 0.002, qPrintable(QString::number(d, 'f', 4)));
 }
 
-void TestMapGeo::nearlyAntipodalPointsGiveACloseFiniteLength_data()
+void TestGeoMath::nearlyAntipodalPointsGiveACloseFiniteLength_data()
 {
     QTest::addColumn<double>("lat1");
     QTest::addColumn<double>("lng1");
@@ -71,30 +71,30 @@ void TestMapGeo::nearlyAntipodalPointsGiveACloseFiniteLength_data()
     QTest::newRow("off both ways") << 0.0 << 0.0 << 0.5 << 179.7 << 19944127.421;
 }
 
-void TestMapGeo::nearlyAntipodalPointsGiveACloseFiniteLength()
+void TestGeoMath::nearlyAntipodalPointsGiveACloseFiniteLength()
 {
     QFETCH(double, lat1);
     QFETCH(double, lng1);
     QFETCH(double, lat2);
     QFETCH(double, lng2);
     QFETCH(double, meters);
-    const double d = MapUtil::distance(lat1, lng1, lat2, lng2);
+    const double d = GeoMath::distance(lat1, lng1, lat2, lng2);
     QVERIFY(std::isfinite(d));
     QVERIFY2(std::abs(d - meters) <= 0.002 * meters, qPrintable(QString::number(d, 'f', 3)));
 }
 
-void TestMapGeo::distanceIsSymmetricAndZeroForOnePoint()
+void TestGeoMath::distanceIsSymmetricAndZeroForOnePoint()
 {
-    QCOMPARE(MapUtil::distance(10.769556570699754, 106.66369722678648, 10.769556570699754, 106.66369722678648), 0.0);
-    QCOMPARE(MapUtil::distance(-90, 0, -90, 0), 0.0);
-    const double there = MapUtil::distance(10.7, 106.6, 16.05, 108.2);
-    const double back = MapUtil::distance(16.05, 108.2, 10.7, 106.6);
+    QCOMPARE(GeoMath::distance(10.769556570699754, 106.66369722678648, 10.769556570699754, 106.66369722678648), 0.0);
+    QCOMPARE(GeoMath::distance(-90, 0, -90, 0), 0.0);
+    const double there = GeoMath::distance(10.7, 106.6, 16.05, 108.2);
+    const double back = GeoMath::distance(16.05, 108.2, 10.7, 106.6);
     QVERIFY(std::abs(there - back) < 1e-6);
 }
 
-void TestMapGeo::decodesPublishedExample()
+void TestGeoMath::decodesPublishedExample()
 {
-    const auto points = MapUtil::decodePolylines(QStringLiteral("_p~iF~ps|U_ulLnnqC_mqNvxq`@"));
+    const auto points = GeoMath::decodePolylines(QStringLiteral("_p~iF~ps|U_ulLnnqC_mqNvxq`@"));
     QVERIFY(points);
     const QList<LatLng> expected{{38.5, -120.2}, {40.7, -120.95}, {43.252, -126.453}};
     QCOMPARE(points->size(), expected.size());
@@ -102,13 +102,13 @@ void TestMapGeo::decodesPublishedExample()
         QVERIFY(std::abs(points->at(i).latitude - expected[i].latitude) < 1e-9);
         QVERIFY(std::abs(points->at(i).longitude - expected[i].longitude) < 1e-9);
     }
-    QCOMPARE(MapUtil::decodePolylines(QString()), QList<LatLng>{});
+    QCOMPARE(GeoMath::decodePolylines(QString()), QList<LatLng>{});
 }
 
-void TestMapGeo::wrapsAndClampsDecodedPositions()
+void TestGeoMath::wrapsAndClampsDecodedPositions()
 {
     // (95, 190), (-100, -190.5), (0, 180) as written.
-    const auto points = MapUtil::decodePolylines(QStringLiteral("_uybQ_ktfc@~|ded@~kkqgA_gjaR_hjteA"));
+    const auto points = GeoMath::decodePolylines(QStringLiteral("_uybQ_ktfc@~|ded@~kkqgA_gjaR_hjteA"));
     QVERIFY(points);
     const QList<LatLng> expected{{90, -170}, {-90, 169.5}, {0, -180}};
     QCOMPARE(points->size(), expected.size());
@@ -118,7 +118,7 @@ void TestMapGeo::wrapsAndClampsDecodedPositions()
     }
 }
 
-void TestMapGeo::malformedLinesGiveNothingAndLog_data()
+void TestGeoMath::malformedLinesGiveNothingAndLog_data()
 {
     QTest::addColumn<QString>("encoded");
     QTest::newRow("ends inside a value") << QStringLiteral("_p~iF~ps|U_ulLnnqC_mqNvxq");
@@ -128,14 +128,14 @@ void TestMapGeo::malformedLinesGiveNothingAndLog_data()
     QTest::newRow("value longer than 32 bits") << QStringLiteral("~~~~~~~~~~~~~~?");
 }
 
-void TestMapGeo::malformedLinesGiveNothingAndLog()
+void TestGeoMath::malformedLinesGiveNothingAndLog()
 {
     QFETCH(QString, encoded);
     test::LogCapture log;
-    QVERIFY(!MapUtil::decodePolylines(encoded));
+    QVERIFY(!GeoMath::decodePolylines(encoded));
     QCOMPARE(log.errors.size(), 1);
     QVERIFY2(log.errors.first().contains(QStringLiteral("Decode polyline error")), qPrintable(log.errors.first()));
 }
 
-QTEST_GUILESS_MAIN(TestMapGeo)
-#include "test_map_geo.moc"
+QTEST_GUILESS_MAIN(TestGeoMath)
+#include "test_geo_math.moc"

@@ -1,5 +1,6 @@
 #pragma once
-// A position on the map in decimal degrees (latitude first), as the map component takes it.
+// A position on the earth in decimal degrees (latitude first), as the map and the route maths
+// take it.
 
 namespace corvela {
 
