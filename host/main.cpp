@@ -7,12 +7,12 @@
 #include "config/env/enviroment.h"
 #include "config/settings.h"
 #include "core/async/detached.h"
-#include "core/platform/module_host.h"
-#include "core/platform/quick_root_view.h"
+#include "core/platform/fixed_location_service.h"
 #include "injector/injector.h"
 #include "main.h"
+#include "platform_channel/module_host.h"
+#include "presentation/quick_root_view.h"
 #include "profile_host.h"
-#include "core/platform/fixed_location_service.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -113,7 +113,7 @@ int main(int argc, char *argv[])
     // The phone's services, registered before the module starts.
     injector().registerSingleton<LocationService>(std::make_shared<FixedLocationService>(profile.device));
 
-    auto rootView = std::make_shared<QuickRootView>(QSize(390, 844));
+    auto rootView = std::make_shared<QuickRootView>(injector(), QSize(390, 844));
     ModuleHost::attach(host.connection(), rootView);
     const QString env = profile.config.is_object() && profile.config.value("env", Json()).is_string()
                             ? QString::fromStdString(profile.config["env"].get<std::string>())

@@ -1,6 +1,6 @@
 #include "platform_channel/method_channel.h"
 
-#include "core/platform/module_host.h"
+#include "platform_channel/module_host.h"
 
 namespace corvela {
 

@@ -3,11 +3,12 @@
 #include "corvela/ride_module.h"
 
 #include "core/async/detached.h"
-#include "core/platform/module_host.h"
-#include "core/platform/quick_root_view.h"
+#include "injector/injector.h"
 #include "main.h"
 #include "platform_channel/method_codec.h"
+#include "platform_channel/module_host.h"
 #include "platform_channel/native_host_connection.h"
+#include "presentation/quick_root_view.h"
 
 #include <QCoreApplication>
 
@@ -24,7 +25,7 @@ corvela_module *corvela_module_create(const corvela_host_callbacks *callbacks)
     if (!callbacks || !callbacks->invoke_method || !callbacks->close_module || !QCoreApplication::instance())
         return nullptr;
     return new corvela_module{std::make_shared<corvela::NativeHostConnection>(*callbacks),
-                              std::make_shared<corvela::QuickRootView>()};
+                              std::make_shared<corvela::QuickRootView>(corvela::injector())};
 }
 
 int32_t corvela_module_start(corvela_module *module)

@@ -4,7 +4,7 @@
 //
 // Start-up (and the development host) shows the module with:
 //     AppShell shell(config.language);
-//     shell.registerServices(injector());
+//     shell.registerServices(registry);          // the registry start-up filled
 //     auto window = shell.createWindow(engine);   // App.qml with the home screen "/" at the bottom
 //     window->show();
 // and the host's "quickBooking" call lands in shell.openQuickBooking(stops).

@@ -1,9 +1,9 @@
 // The binary value encoding shared with native hosts, and the C interface around it.
 
-#include "core/platform/module_host.h"
 #include "corvela/ride_module.h"
 #include "native_channel/native_channel.h"
 #include "platform_channel/method_codec.h"
+#include "platform_channel/module_host.h"
 #include "support/log_capture.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "support/fake_host.h"
 
-#include "core/platform/module_host.h"
+#include "platform_channel/module_host.h"
 
 namespace corvela::test {
 

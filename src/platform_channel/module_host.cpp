@@ -1,4 +1,4 @@
-#include "core/platform/module_host.h"
+#include "platform_channel/module_host.h"
 
 #include "core/platform/root_view.h"
 #include "platform_channel/host_connection.h"

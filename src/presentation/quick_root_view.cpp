@@ -1,4 +1,4 @@
-#include "core/platform/quick_root_view.h"
+#include "presentation/quick_root_view.h"
 
 #include "injector/injector.h"
 #include "native_channel/native_channel.h"
@@ -11,7 +11,10 @@
 
 namespace corvela {
 
-QuickRootView::QuickRootView(QSize size) : m_size(size) { }
+QuickRootView::QuickRootView(Injector &registry, QSize size)
+    : m_registry(registry)
+    , m_size(size)
+{}
 
 QuickRootView::~QuickRootView()
 {
@@ -27,7 +30,7 @@ void QuickRootView::show(const QLocale &locale)
     m_view.reset();
     m_shell = std::make_unique<AppShell>(language);
     m_engine = std::make_unique<QQmlEngine>();
-    m_shell->registerServices(injector());
+    m_shell->registerServices(m_registry);
 
     // The host may ask for a quick booking as soon as the module shows; the home screen installs
     // its own handler again when it starts.

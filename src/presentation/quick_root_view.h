@@ -1,6 +1,7 @@
 #pragma once
 // The root view in a Qt Quick window of the module's own: the shell (navigator, translations,
-// toasts) in the run's language with the home screen at the bottom of the stack.
+// toasts) in the run's language with the home screen at the bottom of the stack. Whoever embeds
+// the module makes it with the registry the shell's services are added to.
 
 #include "core/platform/root_view.h"
 
@@ -15,12 +16,13 @@ class QQuickWindow;
 namespace corvela {
 
 class AppShell;
+class Injector;
 
 class QuickRootView : public RootView
 {
 public:
     // `size` in logical points; empty keeps the view's own size.
-    explicit QuickRootView(QSize size = {});
+    explicit QuickRootView(Injector &registry, QSize size = {});
     ~QuickRootView() override;
 
     void show(const QLocale &locale) override;
@@ -30,6 +32,7 @@ public:
     AppShell *shell() const { return m_shell.get(); }
 
 private:
+    Injector &m_registry;
     QSize m_size;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<AppShell> m_shell;
