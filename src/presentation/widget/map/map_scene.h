@@ -13,13 +13,13 @@
 #include <QList>
 #include <QRectF>
 #include <QSGNode>
+#include <QSGTexture>
 
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
 class QQuickWindow;
-class QSGTexture;
 
 namespace corvela {
 
