@@ -9,12 +9,17 @@ Navigator::Navigator(RouteFactory factory, QObject *parent) : QAbstractListModel
 
 Navigator::~Navigator()
 {
+    m_closing = true;
     // Top first, like popping them one by one: every waiting caller gets its null result.
     while (!m_stack.empty()) {
         auto route = std::move(m_stack.back());
         m_stack.pop_back();
         route->dispose({});
+        m_ended.push_back(route->result());
     }
+    // No loop turn may come for a navigator that is gone: the waiting pushes continue now, or
+    // their coroutines would stay suspended (and allocated) for good.
+    resumeEnded();
 }
 
 std::unique_ptr<Route> Navigator::build(const QString &name, const QVariant &argument) const
@@ -57,6 +62,11 @@ QCoro::Task<QVariant> Navigator::pushAndRemoveUntilFirst(const QString &name, co
 std::shared_ptr<RouteResult> Navigator::append(std::unique_ptr<Route> route)
 {
     auto result = route->result();
+    if (m_closing) {
+        // A caller resumed by the destructor pushed again: nothing opens, its push ends at once.
+        route->dispose({});
+        return result;
+    }
     route->m_navigator = this;
     const int row = depth();
     beginInsertRows({}, row, row);
@@ -105,8 +115,20 @@ void Navigator::removeAt(int index, const QVariant &result)
     endRemoveRows();
     Q_EMIT stackChanged();
     route->dispose(result);
+    // The caller continues on the next loop turn, never inside the removal that ended its route.
+    m_ended.push_back(route->result());
+    if (m_ended.size() == 1)
+        QMetaObject::invokeMethod(this, &Navigator::resumeEnded, Qt::QueuedConnection);
     // The view of the route may still be unwinding from the tap that removed it.
     route.release()->deleteLater();
+}
+
+void Navigator::resumeEnded()
+{
+    // A resumed caller may push, pop or even destroy this navigator: nothing of it is used after.
+    const auto ended = std::exchange(m_ended, {});
+    for (const auto &result : ended)
+        result->resumeWaiter();
 }
 
 QStringList Navigator::names() const

@@ -29,7 +29,9 @@ public:
     ~Navigator() override;
 
     // Opens the route named `name` on top. Completes with the result the route is popped with
-    // (null when it hands none back, or at once when the name has no route: nothing opens then).
+    // (null when it hands none back, or at once when the name has no route: nothing opens then),
+    // on the loop turn after the pop. A navigator that is destroyed completes every waiting push
+    // at once with null: a caller resumed that way must check that its owner still exists.
     QCoro::Task<QVariant> push(const QString &name, const QVariant &argument = {});
     // Puts a route built elsewhere (a dialog) on top; completes like push.
     QCoro::Task<QVariant> pushRoute(std::unique_ptr<Route> route);
@@ -67,9 +69,14 @@ private:
     std::unique_ptr<Route> build(const QString &name, const QVariant &argument) const;
     std::shared_ptr<RouteResult> append(std::unique_ptr<Route> route);
     void removeAt(int index, const QVariant &result);
+    // Continues the pushes of the routes removed since the last call.
+    void resumeEnded();
 
     RouteFactory m_factory;
     std::vector<std::unique_ptr<Route>> m_stack;
+    // Results handed back whose pushes have not continued yet.
+    std::vector<std::shared_ptr<RouteResult>> m_ended;
+    bool m_closing = false; // in the destructor
 };
 
 } // namespace corvela

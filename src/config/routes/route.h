@@ -7,7 +7,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <QVariant>
 
@@ -16,6 +15,7 @@
 #include <optional>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 
 namespace corvela {
 
@@ -28,20 +28,26 @@ inline QUrl moduleView(const QString &pathUnderSrc)
     return QUrl(QStringLiteral("qrc:/Corvela/Ride/") + pathUnderSrc);
 }
 
-// The result a route hands back when it is removed; awaited by the push that opened it.
+// The result a route hands back when it is removed; awaited by the push that opened it. The
+// navigator continues the waiting push (see `Navigator`): the result alone never resumes it.
 class RouteResult
 {
 public:
+    // The first result counts; later ones are ignored.
     void complete(const QVariant &value)
     {
-        if (m_value)
-            return;
-        m_value = value;
-        // Resumed on the next loop turn, as the caller never runs inside the pop that ended the route.
-        if (m_waiter)
-            QTimer::singleShot(0, [h = m_waiter] { h.resume(); });
+        if (!m_value)
+            m_value = value;
     }
     bool isCompleted() const { return m_value.has_value(); }
+    // Continues the push waiting for this completed result, once; nothing when none waits.
+    void resumeWaiter()
+    {
+        if (!m_value)
+            return;
+        if (const auto waiter = std::exchange(m_waiter, {}))
+            waiter.resume();
+    }
 
     struct Awaiter
     {

@@ -8,6 +8,8 @@
 #include <QCoroTask>
 #include <QTest>
 
+#include <optional>
+
 using namespace corvela;
 
 namespace {
@@ -133,6 +135,51 @@ private Q_SLOTS:
         }
         QVERIFY(holder->isClosed());
         QVERIFY(QCoro::waitFor(std::move(pending)).isNull());
+    }
+
+    // A push continues on the loop turn after its route ends, or at once when the navigator goes
+    // away: none stays suspended, its coroutine allocated for good.
+    void endedPushesContinue_data()
+    {
+        QTest::addColumn<bool>("popped");
+        QTest::addColumn<bool>("destroyed");
+        QTest::addColumn<QVariant>("result");
+        QTest::newRow("popped") << true << false << QVariant(5);
+        QTest::newRow("popped, navigator destroyed before the next turn") << true << true << QVariant(5);
+        QTest::newRow("still open when the navigator is destroyed") << false << true << QVariant();
+    }
+
+    void endedPushesContinue()
+    {
+        QFETCH(bool, popped);
+        QFETCH(bool, destroyed);
+        QFETCH(QVariant, result);
+        auto navigator = std::make_unique<Navigator>(testRoutes);
+        navigator->open(QStringLiteral("/"));
+        auto pending = navigator->push(QStringLiteral("/a"));
+        if (popped)
+            navigator->pop(5);
+        if (destroyed)
+            navigator.reset();
+        // Without a loop turn, only a navigator that is gone has let its pushes continue.
+        QCOMPARE(pending.isReady(), destroyed);
+        QCOMPARE(QCoro::waitFor(std::move(pending)), result);
+    }
+
+    void callerPushingAgainWhileTheNavigatorGoesAwayOpensNothing()
+    {
+        auto navigator = std::make_unique<Navigator>(testRoutes);
+        navigator->open(QStringLiteral("/"));
+        std::optional<QVariant> second;
+        auto caller = [](Navigator *navigator, std::optional<QVariant> *second) -> QCoro::Task<> {
+            auto first = navigator->push(QStringLiteral("/a"));
+            co_await std::move(first);
+            auto next = navigator->push(QStringLiteral("/b"));
+            *second = co_await std::move(next);
+        }(navigator.get(), &second);
+        navigator.reset();
+        QVERIFY(caller.isReady());
+        QCOMPARE(second, std::optional(QVariant()));
     }
 
     void modelMirrorsTheStack()
