@@ -220,7 +220,9 @@ private:
             fail(CORVELA_ERR_TRUNCATED, "text longer than the buffer");
         const QByteArrayView bytes = m_data.sliced(m_pos, qsizetype(length));
         m_pos += qsizetype(length);
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // A leading U+FEFF is part of the text (the default would drop it as a byte-order mark).
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         QString text = decoder.decode(bytes);
         if (decoder.hasError())
             fail(CORVELA_ERR_BAD_UTF8, "text is not valid UTF-8");

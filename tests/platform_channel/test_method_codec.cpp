@@ -86,6 +86,12 @@ private Q_SLOTS:
         QTest::newRow("empty text") << QVariant(QString()) << bytes({5, 0, 0, 0, 0});
         QTest::newRow("text hi") << QVariant(QStringLiteral("hi")) << bytes({5, 2, 0, 0, 0, 'h', 'i'});
         QTest::newRow("text multibyte") << QVariant(QStringLiteral("Đà Nẵng ₫ 🚕")) << QByteArray();
+        // U+FEFF at the start is a character of the text, not a byte-order mark to drop.
+        QTest::newRow("text leading U+FEFF")
+            << QVariant(QStringLiteral("\uFEFFab")) << bytes({5, 5, 0, 0, 0, 0xEF, 0xBB, 0xBF, 'a', 'b'});
+        QTest::newRow("text only U+FEFF U+FEFF") << QVariant(QStringLiteral("\uFEFF\uFEFF")) << QByteArray();
+        QTest::newRow("text with NUL") << QVariant(QString(QChar(0)) + QStringLiteral("a"))
+                                       << bytes({5, 2, 0, 0, 0, 0, 'a'});
         QTest::newRow("list") << QVariant(QVariantList{QVariant(), qint64(1)})
                               << bytes({6, 2, 0, 0, 0, 0, 3, 1, 0, 0, 0, 0, 0, 0, 0});
         QTest::newRow("map") << QVariant(QVariantMap{{QStringLiteral("a"), true}}) << bytes({7, 1, 0, 0, 0, 5, 1, 0, 0, 0, 'a', 2});

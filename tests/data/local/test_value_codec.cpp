@@ -127,6 +127,28 @@ private Q_SLOTS:
         QCOMPARE(decodeRecord<Geometry>(encodeRecord(geometry)), geometry);
     }
 
+    // Every valid text reads back as it was written, whatever its first character.
+    void textsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("leading U+FEFF") << QStringLiteral("\uFEFFBen Thanh");
+        QTest::newRow("only U+FEFF") << QStringLiteral("\uFEFF");
+        QTest::newRow("U+FEFF twice") << QStringLiteral("\uFEFF\uFEFFx");
+        QTest::newRow("U+FEFF inside") << QStringLiteral("Ben\uFEFFThanh");
+        QTest::newRow("NUL") << QString(QChar(0)) + QStringLiteral("x");
+        QTest::newRow("beyond the BMP") << QStringLiteral("🚕 Đà Nẵng");
+    }
+
+    void textsRoundTrip()
+    {
+        QFETCH(QString, text);
+        RouteStop stop(text, 1, 2, text);
+        stop.remarks = text;
+        const RouteStop back = decodeRecord<RouteStop>(encodeRecord(stop));
+        QCOMPARE(back.address, text);
+        QCOMPARE(back.remarks, std::optional(text));
+    }
+
     void dateTimesKeepMomentAndKind()
     {
         const QDateTime yesterday = QDateTime::currentDateTime().addDays(-1);

@@ -269,7 +269,9 @@ QString RecordReader::readText(quint8 number, QByteArrayView value) const
     if (cursor.byte() != codec::Text)
         wrongKind(number, "text", value);
     const QByteArrayView utf8 = cursor.bytes(cursor.u32());
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    // A leading U+FEFF is part of the text (the default would drop it as a byte-order mark).
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(utf8);
     if (decoder.hasError())
         fail(number, QStringLiteral("text is not valid UTF-8"));
