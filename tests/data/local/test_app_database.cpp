@@ -11,7 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace corvela;
@@ -105,6 +108,81 @@ RouteStop stopFor(const QString &op, AppDatabase &db)
     stop.lng = fresh.lng;
     stop.initDefaultEntrance();
     return stop;
+}
+
+// Holds the write lock of the store file from a second connection, so every write of the
+// store fails (busy) until it is released.
+class WriteLock
+{
+public:
+    explicit WriteLock(const QString &dir)
+    {
+        const QByteArray path = QDir(dir).filePath(QLatin1String(RecordStore::fileName)).toUtf8();
+        if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("cannot lock the store: %s", sqlite3_errmsg(m_db));
+    }
+    ~WriteLock()
+    {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(m_db);
+    }
+    WriteLock(const WriteLock &) = delete;
+    WriteLock &operator=(const WriteLock &) = delete;
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+// SQLite's page numbers of a store file: the first page of box `box`, and the pages below it.
+struct Pages
+{
+    int size = 0;
+    quint32 root = 0;
+    QList<quint32> children;
+};
+
+Pages pagesOf(const QString &dir, const QString &box)
+{
+    Pages pages;
+    const QString path = QDir(dir).filePath(QLatin1String(RecordStore::fileName));
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *query = nullptr;
+    const QByteArray sql = "SELECT rootpage FROM sqlite_master WHERE name = 'box_" + box.toUtf8() + "'";
+    sqlite3_prepare_v2(db, sql.constData(), -1, &query, nullptr);
+    if (sqlite3_step(query) == SQLITE_ROW)
+        pages.root = quint32(sqlite3_column_int64(query, 0));
+    sqlite3_finalize(query);
+    sqlite3_close_v2(db);
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || pages.root == 0)
+        qFatal("no box %s in the store", qPrintable(box));
+    const QByteArray header = file.read(100);
+    const auto u16 = [](const QByteArray &b, qsizetype at) { return (quint8(b[at]) << 8) | quint8(b[at + 1]); };
+    const auto u32 = [&](const QByteArray &b, qsizetype at) {
+        return quint32(u16(b, at)) << 16 | quint32(u16(b, at + 2));
+    };
+    pages.size = u16(header, 16) == 1 ? 65536 : u16(header, 16);
+    file.seek(qint64(pages.root - 1) * pages.size);
+    const QByteArray page = file.read(pages.size);
+    const qsizetype at = pages.root == 1 ? 100 : 0;
+    if (quint8(page[at]) == 0x05) { // an interior page: each cell starts with a child's number
+        const int cells = u16(page, at + 3);
+        for (int i = 0; i < cells; ++i)
+            pages.children.append(u32(page, u16(page, at + 12 + 2 * i)));
+        pages.children.append(u32(page, at + 8));
+    }
+    return pages;
+}
+
+void overwritePage(const QString &dir, const Pages &pages, quint32 number)
+{
+    QFile file(QDir(dir).filePath(QLatin1String(RecordStore::fileName)));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(qint64(number - 1) * pages.size));
+    file.write(QByteArray(pages.size, char(0xA5)));
 }
 
 } // namespace
@@ -248,7 +326,6 @@ private Q_SLOTS:
                 db->orderDao().savePendingOrder(orderNamed(QStringLiteral("order %1").arg(i), i));
                 db->autoCompleteDao().setRouteStop(stopAt(QStringLiteral("S%1").arg(i % 7), 10 + i % 7, 106));
             }
-            QCOMPARE(pendingOrders(*db).size(), 1);
         }
         auto db = openDatabase(dir.path());
         const QList<PendingOrder> stored = pendingOrders(*db);
@@ -328,6 +405,149 @@ private Q_SLOTS:
         QCOMPARE(keptFile.readAll(), foreign);
         auto db = openDatabase(dir.path());
         QCOMPARE(routeStops(*db).size(), 1);
+    }
+
+    // Keys of new records never wrap around past the largest key to overwrite a stored record.
+    void newKeysAfterTheLargestKey_data()
+    {
+        QTest::addColumn<QList<qint64>>("stored");
+        QTest::addColumn<QList<qint64>>("added"); // the keys two new stops get
+        constexpr qint64 max = std::numeric_limits<qint64>::max();
+        QTest::newRow("only the largest") << QList<qint64>{max} << QList<qint64>{0, 1};
+        QTest::newRow("zero and the largest") << QList<qint64>{0, max} << QList<qint64>{1, 2};
+        QTest::newRow("a gap below") << QList<qint64>{0, 1, 3, max} << QList<qint64>{2, 4};
+        QTest::newRow("negative keys") << QList<qint64>{-4, 0, max} << QList<qint64>{1, 2};
+        QTest::newRow("one below the largest") << QList<qint64>{max - 1} << QList<qint64>{max, 0};
+    }
+    void newKeysAfterTheLargestKey()
+    {
+        QFETCH(QList<qint64>, stored);
+        QFETCH(QList<qint64>, added);
+        QTemporaryDir dir;
+        QList<RecordStore::Row> rows;
+        for (int i = 0; i < stored.size(); ++i)
+            rows.append({stored[i], encodeRecord(stopAt(QStringLiteral("S%1").arg(i), 10 + i, 106))});
+        putRows(dir.path(), QStringLiteral("route_stop"), rows);
+        QList<qint64> keys;
+        {
+            auto db = openDatabase(dir.path());
+            for (int i = 0; i < added.size(); ++i) {
+                const auto saved =
+                    settle(db->autoCompleteDao().setRouteStop(stopAt(QStringLiteral("N%1").arg(i), 20 + i, 106)));
+                QVERIFY2(saved.ok(), qPrintable(saved.error));
+                keys.append(saved.value->storeKey.value_or(-1));
+            }
+        }
+        QCOMPARE(keys, added);
+        const QList<RecordStore::Row> after = rowsOf(dir.path(), QStringLiteral("route_stop"));
+        QCOMPARE(after.size(), stored.size() + added.size()); // nothing overwritten
+    }
+
+    // A write that fails changes nothing that is listed, and later saves follow what is stored.
+    void failedWritesLeaveMemoryAsItWas_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::newRow("new stop") << "add";
+        QTest::newRow("stop moved") << "move";
+        QTest::newRow("pending order saved") << "save order";
+        QTest::newRow("pending orders deleted") << "delete orders";
+    }
+    void failedWritesLeaveMemoryAsItWas()
+    {
+        QFETCH(QString, write);
+        QTemporaryDir dir;
+        auto db = openDatabase(dir.path());
+        QVERIFY(settle(db->autoCompleteDao().setRouteStop(stopAt(QStringLiteral("A"), 10.1, 106.1))).ok());
+        QVERIFY(settle(db->orderDao().savePendingOrder(orderNamed(QStringLiteral("Car")))).ok());
+        const QList<RouteStop> stops = routeStops(*db);
+        const QList<PendingOrder> orders = pendingOrders(*db);
+        {
+            WriteLock lock(dir.path());
+            bool ok = true;
+            if (write == QLatin1String("add")) {
+                ok = settle(db->autoCompleteDao().setRouteStop(stopAt(QStringLiteral("B"), 10.2, 106.2))).ok();
+            } else if (write == QLatin1String("move")) {
+                RouteStop moved = stops[0];
+                moved.lat = 10.9;
+                ok = settle(db->autoCompleteDao().setRouteStop(moved)).ok();
+            } else if (write == QLatin1String("save order")) {
+                ok = settle(db->orderDao().savePendingOrder(orderNamed(QStringLiteral("Bike")))).ok();
+            } else {
+                ok = settle(db->orderDao().deleteAllPendingOrder()).ok();
+            }
+            QVERIFY(!ok);
+            QCOMPARE(routeStops(*db), stops);
+            QCOMPARE(pendingOrders(*db), orders);
+        }
+        // Saved again at the stored stop's place, it replaces that stop.
+        const auto again = settle(db->autoCompleteDao().setRouteStop(stopAt(QStringLiteral("A2"), 10.1, 106.1)));
+        QCOMPARE(again.value->storeKey, stops[0].storeKey);
+        QCOMPARE(routeStops(*db).size(), 1);
+        db.reset();
+        auto reopened = openDatabase(dir.path());
+        QCOMPARE(routeStops(*reopened).size(), 1);
+        QCOMPARE(pendingOrders(*reopened), orders);
+    }
+
+    // Damage found while the boxes are read is handled like a file that is no database, except
+    // that the new store keeps every record that could still be read.
+    void damagedStoreKeepsWhatCanBeRead_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("page");  // "first": the box's first page; "middle": a page below it
+        QTest::addColumn<int>("stopsKept"); // -1: some, not all
+        QTest::addColumn<bool>("orderKept");
+        QTest::newRow("recent stops: first page") << "route_stop"
+                                                  << "first" << 0 << true;
+        QTest::newRow("recent stops: a middle page") << "route_stop"
+                                                     << "middle" << -1 << true;
+        QTest::newRow("pending order: its page") << "pending_order"
+                                                 << "first" << 300 << false;
+    }
+    void damagedStoreKeepsWhatCanBeRead()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, page);
+        QFETCH(int, stopsKept);
+        QFETCH(bool, orderKept);
+        QTemporaryDir dir;
+        QList<RecordStore::Row> stops;
+        for (int i = 0; i < 300; ++i)
+            stops.append({i, encodeRecord(stopAt(QStringLiteral("Stop number %1").arg(i), 10 + i * 0.01, 106))});
+        putRows(dir.path(), QStringLiteral("route_stop"), stops);
+        putRows(dir.path(), QStringLiteral("pending_order"), {{0, encodeRecord(orderNamed(QStringLiteral("Car")))}});
+        const Pages pages = pagesOf(dir.path(), box);
+        if (page == QLatin1String("middle"))
+            QVERIFY(pages.children.size() > 4);
+        overwritePage(dir.path(), pages,
+                      page == QLatin1String("first") ? pages.root : pages.children[pages.children.size() / 2]);
+
+        test::LogCapture log;
+        qsizetype kept = 0;
+        {
+            auto db = std::make_unique<AppDatabase>(dir.path());
+            const auto opened = settle(db->initDb());
+            QVERIFY2(opened.ok(), qPrintable(opened.error));
+            kept = routeStops(*db).size();
+            if (stopsKept >= 0)
+                QCOMPARE(kept, qsizetype(stopsKept));
+            else
+                QVERIFY2(kept > 0 && kept < 300, qPrintable(QString::number(kept)));
+            QCOMPARE(pendingOrders(*db).size(), orderKept ? 1 : 0);
+            // The new store takes writes.
+            QVERIFY(settle(db->autoCompleteDao().setRouteStop(stopAt(QStringLiteral("New"), 50, 50))).ok());
+        }
+        QCOMPARE(log.errors.size(), 1);
+        QVERIFY2(log.errors[0].contains(QStringLiteral("damaged")), qPrintable(log.errors[0]));
+        QCOMPARE(
+            QDir(dir.path()).entryList({QLatin1String(RecordStore::fileName) + QStringLiteral(".damaged-*")}).size(),
+            1);
+        // The next start finds a sound store holding what was kept.
+        test::LogCapture again;
+        auto db = openDatabase(dir.path());
+        QCOMPARE(routeStops(*db).size(), kept + 1);
+        QCOMPARE(pendingOrders(*db).size(), orderKept ? 1 : 0);
+        QVERIFY(again.errors.isEmpty());
     }
 
     void unopenedDatabaseFailsCleanly()

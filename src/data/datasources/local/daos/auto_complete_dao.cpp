@@ -30,10 +30,23 @@ QCoro::Task<RouteStop> AutoCompleteDao::setRouteStop(RouteStop stop)
         key = *same;
     else
         key = m_box.nextKey();
+    // Indexed at once, so a second save to this place made before the write is committed finds it.
     unindex(key);
     index(key, stop);
     stop.storeKey = key;
-    co_await m_box.put(key, stop);
+    const std::weak_ptr<int> alive = m_alive;
+    auto writing = m_box.put(key, stop);
+    try {
+        co_await std::move(writing);
+    } catch (const StoreError &) {
+        // The box still holds what was there before: index that again.
+        if (!alive.expired()) {
+            unindex(key);
+            if (const RouteStop *stored = m_box.find(key))
+                index(key, *stored);
+        }
+        throw;
+    }
     co_return stop;
 }
 
@@ -49,16 +62,20 @@ std::optional<qint64> AutoCompleteDao::firstKeyAt(const RouteStop &stop) const
 
 void AutoCompleteDao::index(qint64 key, const RouteStop &stop)
 {
-    if (indexable(stop))
-        m_keysByPosition[Position(stop.lat, stop.lng)].insert(key);
+    if (!indexable(stop))
+        return;
+    const Position position(stop.lat, stop.lng);
+    m_keysByPosition[position].insert(key);
+    m_positionOfKey.insert_or_assign(key, position);
 }
 
 void AutoCompleteDao::unindex(qint64 key)
 {
-    const RouteStop *old = m_box.find(key);
-    if (!old || !indexable(*old))
+    const auto known = m_positionOfKey.find(key);
+    if (known == m_positionOfKey.end())
         return;
-    const auto it = m_keysByPosition.find(Position(old->lat, old->lng));
+    const auto it = m_keysByPosition.find(known->second);
+    m_positionOfKey.erase(known);
     if (it == m_keysByPosition.end())
         return;
     it->second.erase(key);

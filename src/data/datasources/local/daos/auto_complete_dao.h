@@ -7,6 +7,7 @@
 #include <QCoroTask>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -37,6 +38,10 @@ private:
     // Keys of the readable stops by exact position, so finding the first one needs no scan.
     // NaN equals nothing, so such stops are never found; -0.0 and 0.0 are one position.
     std::map<Position, std::set<qint64>> m_keysByPosition;
+    // Where each indexed key was last saved (its write may not be committed yet).
+    std::map<qint64, Position> m_positionOfKey;
+    // Lets a save that completes after this object was destroyed notice it.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 } // namespace corvela

@@ -17,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <variant>
@@ -96,6 +97,20 @@ public:
         return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
     }
     bool inTransaction() const { return !sqlite3_get_autocommit(m_db); }
+    // The primary result code of the last call that failed.
+    int errorCode() const { return m_db ? sqlite3_errcode(m_db) & 0xff : SQLITE_NOMEM; }
+
+    // Whether SQLite's check of every page finds the file sound. Damage in a page that no read
+    // of the boxes visits would otherwise show up only when a later write needs that page.
+    bool intact()
+    {
+        sqlite3_stmt *check = nullptr;
+        bool ok = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+                  sqlite3_step(check) == SQLITE_ROW &&
+                  QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(check, 0))) == "ok";
+        sqlite3_finalize(check);
+        return ok;
+    }
 
 private:
     int configure()
@@ -118,17 +133,74 @@ private:
     QHash<QString, sqlite3_stmt *> m_statements;
 };
 
+bool isDamage(int rc)
+{
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+// A damaged store replaced by a fresh one: where the damaged file went, and what was kept.
+struct Recovery
+{
+    QString movedAside;
+    QStringList kept; // per box: how many records were carried over
+};
+
 struct OpenOutcome
 {
     QString error;
     QString movedAside; // where a foreign file was put, when one was found
+    std::optional<Recovery> recovery;
 };
 
 struct LoadOutcome
 {
     QString error;
+    int errorCode = SQLITE_OK;
     QList<RecordStore::Row> rows;
+    std::optional<Recovery> recovery;
 };
+
+// Reads the rows of a box table in key order, as far as they can be read (the rows before a
+// damaged page are kept).
+LoadOutcome readRows(Connection &connection, const QString &table)
+{
+    LoadOutcome result;
+    sqlite3_stmt *select = connection.statement(QStringLiteral("SELECT key, value FROM %1 ORDER BY key").arg(table));
+    int rc = select ? SQLITE_ROW : SQLITE_ERROR;
+    while (select && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const void *blob = sqlite3_column_blob(select, 1);
+        const int size = sqlite3_column_bytes(select, 1);
+        result.rows.append(
+            RecordStore::Row{sqlite3_column_int64(select, 0), QByteArray(static_cast<const char *>(blob), size)});
+    }
+    if (rc != SQLITE_DONE) {
+        result.error = connection.message();
+        result.errorCode = connection.errorCode();
+    }
+    if (select)
+        sqlite3_reset(select);
+    return result;
+}
+
+bool createTable(Connection &connection, const QString &table)
+{
+    const QByteArray create =
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1(key INTEGER PRIMARY KEY, value BLOB NOT NULL)")
+            .arg(table)
+            .toUtf8();
+    return connection.exec(create.constData()) == SQLITE_OK;
+}
+
+// Creates the table of a box when needed and reads its rows.
+LoadOutcome loadRows(Connection &connection, const QString &table)
+{
+    if (createTable(connection, table))
+        return readRows(connection, table);
+    LoadOutcome result;
+    result.error = connection.message();
+    result.errorCode = connection.errorCode();
+    return result;
+}
 
 QString moveAside(const QString &path)
 {
@@ -142,6 +214,73 @@ QString moveAside(const QString &path)
     QFile::rename(path + QStringLiteral("-wal"), target + QStringLiteral("-wal"));
     QFile::remove(path + QStringLiteral("-shm"));
     return target;
+}
+
+// Replaces the damaged store at `path` (open on `connection`) by a fresh one that holds every
+// record still readable; the damaged file is kept under a new name. Sets `error` when no fresh
+// store could be made.
+Recovery recover(Connection &connection, const QString &path, QString *error)
+{
+    static const QRegularExpression boxTable(QStringLiteral("^box_[a-z][a-z0-9_]*$"));
+    QStringList tables;
+    if (sqlite3_stmt *list =
+            connection.statement(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        while (sqlite3_step(list) == SQLITE_ROW) {
+            const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(list, 0)));
+            if (boxTable.match(name).hasMatch())
+                tables.append(name);
+        }
+        sqlite3_reset(list);
+    }
+    QList<QPair<QString, QList<RecordStore::Row>>> readable;
+    Recovery recovery;
+    for (const QString &name : std::as_const(tables)) {
+        const QString table = QStringLiteral("\"%1\"").arg(name);
+        LoadOutcome rows = readRows(connection, table);
+        recovery.kept.append(
+            rows.error.isEmpty()
+                ? QStringLiteral("%1: %2 records").arg(name).arg(rows.rows.size())
+                : QStringLiteral("%1: %2 records, the rest lost (%3)").arg(name).arg(rows.rows.size()).arg(rows.error));
+        readable.append({table, std::move(rows.rows)});
+    }
+    connection.close();
+    recovery.movedAside = moveAside(path);
+    if (recovery.movedAside.isEmpty()) {
+        *error = QStringLiteral("%1 is damaged and cannot be moved aside").arg(path);
+        return recovery;
+    }
+    if (connection.open(path, error) != SQLITE_OK)
+        return recovery;
+    bool ok = connection.exec("BEGIN IMMEDIATE") == SQLITE_OK;
+    for (const auto &[table, rows] : std::as_const(readable)) {
+        ok = ok && createTable(connection, table);
+        const QString insert = QStringLiteral("INSERT INTO %1(key, value) VALUES(?1, ?2)").arg(table);
+        for (const RecordStore::Row &row : rows) {
+            sqlite3_stmt *statement = ok ? connection.statement(insert) : nullptr;
+            if (!statement) {
+                ok = false;
+                break;
+            }
+            sqlite3_bind_int64(statement, 1, row.key);
+            sqlite3_bind_blob64(statement, 2, row.bytes.constData(), sqlite3_uint64(row.bytes.size()), SQLITE_STATIC);
+            ok = sqlite3_step(statement) == SQLITE_DONE;
+            sqlite3_reset(statement);
+        }
+    }
+    if (ok && connection.exec("COMMIT") == SQLITE_OK)
+        return recovery;
+    *error = QStringLiteral("cannot copy what was readable into a fresh store: %1").arg(connection.message());
+    connection.exec("ROLLBACK");
+    return recovery;
+}
+
+void logRecovery(const QString &path, const QString &damage, const Recovery &recovery)
+{
+    Logger::error(
+        QStringLiteral("Error"),
+        QStringLiteral("record store %1 is damaged (%2); kept as %3, started a new store with what could be read: %4")
+            .arg(path, damage, recovery.movedAside,
+                 recovery.kept.isEmpty() ? QStringLiteral("nothing") : recovery.kept.join(QStringLiteral("; "))));
 }
 
 } // namespace
@@ -318,9 +457,12 @@ QCoro::Task<void> RecordStore::open(QString directory)
     QFuture<OpenOutcome> opening = m_worker->call<OpenOutcome>([path](Connection &connection) {
         OpenOutcome result;
         const int rc = connection.open(path, &result.error);
-        if (connection.isOpen())
+        if (connection.isOpen()) {
+            if (!connection.intact())
+                result.recovery = recover(connection, path, &result.error);
             return result;
-        if (rc != SQLITE_NOTADB && rc != SQLITE_CORRUPT)
+        }
+        if (!isDamage(rc))
             return result;
         result.movedAside = moveAside(path);
         if (result.movedAside.isEmpty()) {
@@ -339,8 +481,11 @@ QCoro::Task<void> RecordStore::open(QString directory)
         Logger::error(QStringLiteral("Error"),
                       QStringLiteral("record store %1 was not a readable database; kept as %2, started a new store")
                           .arg(path, outcome.movedAside));
+    if (outcome.recovery && !outcome.recovery->movedAside.isEmpty())
+        logRecovery(path, QStringLiteral("its integrity check failed"), *outcome.recovery);
     if (!outcome.error.isEmpty())
         throw StoreError(QStringLiteral("cannot open the record store %1: %2").arg(path, outcome.error));
+    m_path = path;
     m_open = true;
 }
 
@@ -349,31 +494,24 @@ QCoro::Task<QList<RecordStore::Row>> RecordStore::loadBox(QString box)
     const QString table = tableOf(box);
     if (!m_open)
         throw StoreError(QStringLiteral("the record store is not open"));
-    QFuture<LoadOutcome> loading = m_worker->call<LoadOutcome>([table](Connection &connection) {
-        LoadOutcome result;
-        const QByteArray create =
-            QStringLiteral("CREATE TABLE IF NOT EXISTS %1(key INTEGER PRIMARY KEY, value BLOB NOT NULL)").arg(table).toUtf8();
-        if (connection.exec(create.constData()) != SQLITE_OK) {
-            result.error = connection.message();
+    QFuture<LoadOutcome> loading = m_worker->call<LoadOutcome>([table, path = m_path](Connection &connection) {
+        LoadOutcome result = loadRows(connection, table);
+        if (!isDamage(result.errorCode))
             return result;
-        }
-        sqlite3_stmt *select = connection.statement(QStringLiteral("SELECT key, value FROM %1 ORDER BY key").arg(table));
-        if (!select) {
-            result.error = connection.message();
-            return result;
-        }
-        int rc;
-        while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-            const void *blob = sqlite3_column_blob(select, 1);
-            const int size = sqlite3_column_bytes(select, 1);
-            result.rows.append(Row{sqlite3_column_int64(select, 0), QByteArray(static_cast<const char *>(blob), size)});
-        }
-        if (rc != SQLITE_DONE)
-            result.error = connection.message();
-        sqlite3_reset(select);
+        // Damage found while opening the boxes is damage like any other: the boxes read so far
+        // were read whole, and the fresh store holds them as they were.
+        QString error;
+        Recovery recovery = recover(connection, path, &error);
+        result = error.isEmpty() ? loadRows(connection, table) : LoadOutcome{error, SQLITE_ERROR, {}, {}};
+        result.recovery = std::move(recovery);
         return result;
     });
+    const std::weak_ptr<int> alive = m_alive;
     LoadOutcome outcome = co_await loading;
+    if (alive.expired())
+        throw StoreError(QStringLiteral("the record store was closed while reading the box \"%1\"").arg(box));
+    if (outcome.recovery && !outcome.recovery->movedAside.isEmpty())
+        logRecovery(m_path, QStringLiteral("reading the box \"%1\" failed").arg(box), *outcome.recovery);
     if (!outcome.error.isEmpty())
         throw StoreError(QStringLiteral("cannot read the box \"%1\": %2").arg(box, outcome.error));
     co_return std::move(outcome.rows);

@@ -34,7 +34,9 @@ public:
 
     // Opens the store file in `directory`, creating both when needed. A file that is not a
     // database is kept under a new name (".damaged-<UTC time>") and a fresh store is created in
-    // its place; that is logged as an error. Throws StoreError when no store can be opened.
+    // its place; that is logged as an error. So is a damaged database (found now, or while a box
+    // is loaded), except that the fresh store then holds every record that could still be read.
+    // Throws StoreError when no store can be opened.
     QCoro::Task<void> open(QString directory);
     bool isOpen() const { return m_open; }
 
@@ -73,6 +75,7 @@ public:
 private:
     void registerType(quint8 number, const QString &name);
 
+    QString m_path; // of the open store file
     std::unique_ptr<Worker> m_worker;
     // Lets a coroutine that resumes after the store was destroyed notice it.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
