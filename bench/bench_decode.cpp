@@ -1,7 +1,8 @@
 // Decoding cost of the records layer against the JSON parse itself, on (a) an autocomplete
 // answer of 1,000 features with entrances (~0.5 MB) and (b) a list of 200 promo codes.
-// Prints the best of several runs for parse-only and parse + records; the last line is the
-// larger ratio of the two.
+// Prints the best of several runs for parse-only and parse + records, then the parse time of
+// one object of 80,000 members (~2.2 MB), which must grow with the text, not with the square
+// of the member count; the last line is the larger ratio of (a) and (b).
 
 #include "core/json/json_reader.h"
 #include "data/models/auto_complete_model.h"
@@ -51,19 +52,32 @@ std::string promoCodes(int count)
         if (i)
             out += ',';
         const std::string n = std::to_string(i);
-        out += "{\"_id\":\"PROMO" + n + "\",\"content_en_us\":\"Save 20% on your next ride number " + n
-            + "\",\"content_vi_vn\":\"Giam 20% cho chuyen di tiep theo so " + n
-            + "\",\"description\":\"<p>Applies to rides in Ho Chi Minh City between 9:00 and 17:00 on weekdays only.</p>\","
-              "\"description_vi_vn\":null,\"end_time\":1767225599,\"start_time\":1764547200,\"image_url\":"
-              "\"https://img.example/promo/"
-            + n + ".png\",\"is_html_content\":true,\"remaining_use\":3,\"valid\":true,\"count\":" + n
-            + ",\"estimated_discount\":20000,\"type\":\"percent\",\"value\":20,\"max_use\":null,\"max_use_per_user\":5}";
+        out +=
+            "{\"_id\":\"PROMO" + n + "\",\"content_en_us\":\"Save 20% on your next ride number " + n +
+            "\",\"content_vi_vn\":\"Giam 20% cho chuyen di tiep theo so " + n +
+            "\",\"description\":\"<p>Applies to rides in Ho Chi Minh City between 9:00 and 17:00 on weekdays "
+            "only.</p>\","
+            "\"description_vi_vn\":null,\"end_time\":1767225599,\"start_time\":1764547200,\"image_url\":"
+            "\"https://img.example/promo/" +
+            n + ".png\",\"is_html_content\":true,\"remaining_use\":3,\"valid\":true,\"count\":" + n +
+            ",\"estimated_discount\":20000,\"type\":\"percent\",\"value\":20,\"max_use\":null,\"max_use_per_user\":5}";
     }
     return out + "]";
 }
 
-template<typename F>
-double bestMicros(int runs, F &&work)
+std::string wideObject(int members)
+{
+    std::string out = "{";
+    for (int i = 0; i < members; ++i) {
+        if (i)
+            out += ',';
+        const std::string n = std::to_string(i);
+        out += "\"member_" + n + "\":\"value " + n + "\"";
+    }
+    return out + "}";
+}
+
+template<typename F> double bestMicros(int runs, F &&work)
 {
     double best = 1e300;
     for (int i = 0; i < runs; ++i) {
@@ -104,6 +118,11 @@ int main(int argc, char **argv)
     const double b = measure("promo codes 200", promos, 60, [](const Json &root) {
         return std::size_t(entityList<PromoCodeModel>(JsonReader(root)).size());
     });
+
+    const std::string wide = wideObject(80000);
+    const double wideParse = bestMicros(3, [&] { g_sink = g_sink + parseJson(std::string_view(wide)).size(); });
+    std::printf("object of 80000 members (%.0f KB): parse %.1f ms\n", wide.size() / 1024.0, wideParse / 1000.0);
+
     std::printf("decode/parse ratio: %.2f\n", std::max(a, b));
     return 0;
 }

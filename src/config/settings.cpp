@@ -42,6 +42,11 @@ void apply(Settings &s, const QString &path, const QByteArray &text)
             if (auto value = r.optText(key))
                 s.*member = *value;
         }
+        if (const auto margin = r.optInteger("http_deadline_margin_ms")) {
+            if (*margin < 0 || *margin > 86400000)
+                r.at("http_deadline_margin_ms").fail(QStringLiteral("expected milliseconds from 0 to 86400000"));
+            s.httpDeadlineMarginMs = int(*margin);
+        }
     } catch (const JsonReadError &e) {
         throw SettingsError(QStringLiteral("settings file %1: %2").arg(path, QString::fromUtf8(e.what())).toStdString());
     }

@@ -1,5 +1,6 @@
 #pragma once
-// Deployment settings of the module: endpoint hosts, service keys, asset addresses.
+// Deployment settings of the module: endpoint hosts, service keys, asset addresses, the HTTP
+// deadline.
 // Defaults are compiled in (res/config/settings.json); the JSON file named by the environment
 // variable CORVELA_SETTINGS overrides any key.
 
@@ -23,6 +24,8 @@ struct Settings
     QString defaultDriverAvatar;
     QString mapTileUrl;      // XYZ template with {z} {x} {y}; empty = no tiles
     QString mapTileCacheDir; // empty = the platform cache location
+    // An HTTP exchange may last its connect and receive time-outs plus this margin, in all.
+    int httpDeadlineMarginMs = 60000;
 
     // The settings of this process, loaded on first use. Throws SettingsError when a file is
     // unreadable or malformed; the message names the file and the key.

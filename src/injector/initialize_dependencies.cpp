@@ -63,7 +63,7 @@ void registerServices(Injector &registry, std::shared_ptr<AppConfig> config, std
 {
     const Settings &settings = Settings::current();
     registry.registerSingleton<AppConfig>(config);
-    auto client = std::make_shared<HttpClient>(config);
+    auto client = std::make_shared<HttpClient>(config, HttpClientOptions::fromSettings(settings));
     registry.registerSingleton<HttpClient>(client);
     registry.registerSingleton<SharedPreferencesWrapper>(std::make_shared<SharedPreferencesWrapper>());
     registry.registerSingleton<ApiServices>(std::make_shared<ApiServices>(client, config));

@@ -111,13 +111,17 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(text);
         };
-        write(good, j("{'gateway_host':'http://127.0.0.1:1234'}"));
+        const QString negative = dir.filePath(QStringLiteral("negative.json"));
+        write(good, j("{'gateway_host':'http://127.0.0.1:1234','http_deadline_margin_ms':5000}"));
         write(bad, "{ not json");
+        write(negative, j("{'http_deadline_margin_ms':-1}"));
         write(typed, j("{'places_key':42}"));
         const Settings s = Settings::load(good);
         QCOMPARE(s.gatewayHost, QStringLiteral("http://127.0.0.1:1234"));
+        QCOMPARE(s.httpDeadlineMarginMs, 5000);
         QVERIFY(!s.productionApiHost.isEmpty()); // untouched keys keep their defaults
-        for (const QString &path : {bad, typed, dir.filePath(QStringLiteral("missing.json"))}) {
+        QCOMPARE(Settings::load({}).httpDeadlineMarginMs, 60000);
+        for (const QString &path : {bad, typed, negative, dir.filePath(QStringLiteral("missing.json"))}) {
             try {
                 Settings::load(path);
                 QFAIL("accepted a broken settings file");

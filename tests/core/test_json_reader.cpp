@@ -1,16 +1,28 @@
-// The strict reader: typing rules, key paths in failures, and hostile input.
+// The strict reader: typing rules, key paths in failures, hostile input, and wide objects.
 
 #include "core/json/json_reader.h"
 #include "data/models/http_error_model.h"
 
 #include "support/json_text.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+
+#include <limits>
 
 using namespace corvela;
 using corvela::test::j;
 
 namespace {
+// "m0":0,"m1":1,... as the members of an object.
+QByteArray wideMembers(int count)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out += (i ? ",\"m" : "\"m") + QByteArray::number(i) + "\":" + QByteArray::number(i);
+    return out;
+}
+
 QString failureOf(const QByteArray &text, const std::function<void(const JsonReader &)> &read)
 {
     try {
@@ -107,11 +119,48 @@ private Q_SLOTS:
         QTest::newRow("deep objects") << QByteArray(j("{'a':")).repeated(5000);
         QTest::newRow("invalid utf-8") << QByteArray("{\"a\":\"\xff\xfe\"}");
         QTest::newRow("huge number") << j("{'a':1e999999}");
+        QTest::newRow("repeated key") << j("{'a':1,'b':2,'a':3}");
+        QTest::newRow("repeated key, escaped") << j("{'a':1,'\\u0061':2}");
+        QTest::newRow("repeated key, nested") << j("[{'x':{'a':null,'a':null}}]");
+        QTest::newRow("repeated key, wide object") << "{" + wideMembers(100) + ",\"m42\":0}";
     }
     void hostileInputFailsCleanly()
     {
         QFETCH(QByteArray, text);
         QVERIFY_THROWS_EXCEPTION(JsonReadError, parseJson(text));
+    }
+
+    void wideObjectsKeepTheirOrder()
+    {
+        const QByteArray text = "{\"z\":{" + wideMembers(50) + "}," + wideMembers(50) + "}";
+        QCOMPARE(QByteArray::fromStdString(parseJson(text).dump()), text);
+        // the same key in different objects is no repetition
+        QCOMPARE(parseJson(j("{'a':{'a':1},'b':[{'a':2},{'a':3}]}"))["b"][1]["a"], 3);
+    }
+
+    // Parse time grows with the text, not with the square of an object's member count: four
+    // times the members take about four times as long (the square would take sixteen).
+    void wideObjectsParseInLinearTime()
+    {
+        const auto bestMs = [](int members) {
+            const QByteArray text = "{" + wideMembers(members) + "}";
+            qint64 best = std::numeric_limits<qint64>::max();
+            for (int run = 0; run < 3; ++run) {
+                QElapsedTimer clock;
+                clock.start();
+                const Json parsed = parseJson(text);
+                best = std::min(best, clock.nsecsElapsed());
+                if (parsed.size() != size_t(members))
+                    return qint64(-1);
+            }
+            return best;
+        };
+        const qint64 small = bestMs(5000);
+        const qint64 large = bestMs(20000);
+        QVERIFY(small > 0 && large > 0);
+        QVERIFY2(large < 9 * small,
+                 qPrintable(
+                     QStringLiteral("5,000 members: %1 ms; 20,000 members: %2 ms").arg(small / 1e6).arg(large / 1e6)));
     }
 
     void deepButAllowedNestingParses()

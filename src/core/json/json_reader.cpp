@@ -1,7 +1,10 @@
 #include "core/json/json_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
+#include <vector>
 
 namespace corvela {
 
@@ -27,39 +30,128 @@ QString fromUtf8(const std::string &s)
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-// Rejects nesting deeper than `maxDepth` before the recursive parser sees the text.
-void checkDepth(std::string_view text, int maxDepth)
+// Builds the document from parser events. The library's own builder checks each new key against
+// every earlier key of its object, which makes one wide object cost the square of its member
+// count; here a key is checked against a hash set of its object's keys, and members are appended
+// in arrival order. A repeated key makes the text malformed: which of two values was meant is
+// unknowable. Nesting is limited while parsing: the parser itself does not recurse, but deep
+// documents would exhaust the stack of recursive readers later.
+class DocumentBuilder
 {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > maxDepth)
-                throw JsonReadError("JSON nested deeper than " + std::to_string(maxDepth) + " levels");
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
+public:
+    explicit DocumentBuilder(int maxDepth)
+        : m_maxDepth(maxDepth)
+    {}
+
+    Json take() { return std::move(m_root); }
+
+    bool null() { return add(Json(nullptr)); }
+    bool boolean(bool value) { return add(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return add(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return add(Json(value)); }
+    bool number_float(Json::number_float_t value, const std::string &) { return add(Json(value)); }
+    bool string(std::string &value) { return add(Json(std::move(value))); }
+    bool binary(Json::binary_t &value) { return add(Json::binary(std::move(value))); }
+
+    bool start_object(std::size_t)
+    {
+        open(Json::object());
+        return true;
     }
-}
+    bool key(std::string &key)
+    {
+        Frame &frame = m_open.back();
+        const auto &members = frame.value->get_ref<const Json::object_t &>();
+        bool repeated = false;
+        if (members.size() < indexFrom) {
+            repeated = std::any_of(members.begin(), members.end(), [&](const auto &m) { return m.first == key; });
+        } else {
+            if (frame.keys.empty()) {
+                for (const auto &member : members)
+                    frame.keys.insert(member.first);
+            }
+            repeated = !frame.keys.insert(key).second;
+        }
+        if (repeated)
+            throw JsonReadError("invalid JSON: duplicate key \"" + key + '"');
+        m_key = std::move(key);
+        return true;
+    }
+    bool end_object()
+    {
+        m_open.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t)
+    {
+        open(Json::array());
+        return true;
+    }
+    bool end_array()
+    {
+        m_open.pop_back();
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &e)
+    {
+        throw JsonReadError(std::string("invalid JSON: ") + e.what());
+    }
+
+private:
+    // Small objects are searched directly; larger ones get a key index on first need.
+    static constexpr std::size_t indexFrom = 8;
+
+    struct Frame
+    {
+        Json *value;
+        std::unordered_set<std::string> keys;
+    };
+
+    // Places `value` where the parser stands and answers where it went.
+    Json *place(Json &&value)
+    {
+        if (m_open.empty()) {
+            m_root = std::move(value);
+            return &m_root;
+        }
+        Json &parent = *m_open.back().value;
+        if (parent.is_array()) {
+            auto &elements = parent.get_ref<Json::array_t &>();
+            elements.push_back(std::move(value));
+            return &elements.back();
+        }
+        // Appended past the map's own insert, which would search every member again.
+        auto &members = parent.get_ref<Json::object_t &>();
+        members.Container::emplace_back(std::move(m_key), std::move(value));
+        return &members.back().second;
+    }
+    bool add(Json &&value)
+    {
+        place(std::move(value));
+        return true;
+    }
+    void open(Json &&container)
+    {
+        if (int(m_open.size()) >= m_maxDepth)
+            throw JsonReadError("JSON nested deeper than " + std::to_string(m_maxDepth) + " levels");
+        // The parent does not grow while this child is open, so the pointer stays valid.
+        m_open.push_back(Frame{place(std::move(container)), {}});
+    }
+
+    int m_maxDepth;
+    Json m_root;
+    std::vector<Frame> m_open;
+    std::string m_key;
+};
 
 } // namespace
 
 Json parseJson(std::string_view text, int maxDepth)
 {
-    checkDepth(text, maxDepth);
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception &e) {
-        throw JsonReadError(std::string("invalid JSON: ") + e.what());
-    }
+    DocumentBuilder builder(maxDepth);
+    Json::sax_parse(text.begin(), text.end(), &builder);
+    return builder.take();
 }
 
 namespace {

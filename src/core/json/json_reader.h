@@ -28,8 +28,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Parses JSON text. Throws JsonReadError for invalid JSON, invalid UTF-8 or nesting deeper than
-// `maxDepth` (deep input would otherwise exhaust the stack).
+// Parses JSON text, keeping each object's key order, in time linear in the text. Throws
+// JsonReadError for invalid JSON, invalid UTF-8, a key repeated within one object, or nesting
+// deeper than `maxDepth` (deep input would otherwise exhaust the stack of recursive readers).
 Json parseJson(std::string_view text, int maxDepth = 256);
 inline Json parseJson(const QByteArray &text, int maxDepth = 256)
 {

@@ -1,5 +1,6 @@
 // The shared HTTP client against the sandbox over loopback: credentials, the one-refresh retry,
-// pass-through failures, redirects, time-outs, transport failures, the body limit and masking.
+// pass-through failures, redirects, time-outs, transport failures, the body limit and masking;
+// and against a raw server that breaks answers on purpose.
 
 #include "data/datasources/remote/http_client.h"
 #include "support/json_text.h"
@@ -8,7 +9,11 @@
 
 #include <QCoroTask>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
+
+#include <sys/socket.h>
 
 using namespace corvela;
 Q_DECLARE_METATYPE(corvela::HttpClientError::Kind)
@@ -64,6 +69,112 @@ InjectRule rule(const QString &path, int status, const QByteArray &body = "{}", 
     r.body = body;
     r.count = count;
     return r;
+}
+
+// Time-outs short enough for answers that never end: the whole exchange is over within 900 ms.
+HttpClient::Options quickOptions()
+{
+    HttpClient::Options options;
+    options.connectTimeoutMs = 300;
+    options.receiveTimeoutMs = 300;
+    options.deadlineMarginMs = 300;
+    return options;
+}
+
+// A bare HTTP/1.1 server on 127.0.0.1 whose answers the test writes byte by byte: bodies cut
+// short, endless drips, redirects elsewhere. Requests may share a connection.
+class RawServer
+{
+public:
+    struct Request
+    {
+        QByteArray method;
+        QByteArray path;
+        QByteArray head;
+        QByteArray body;
+        QByteArray header(const QByteArray &name) const
+        {
+            for (const QByteArray &line : head.split('\n')) {
+                const qsizetype colon = line.indexOf(':');
+                if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+                    return line.mid(colon + 1).trimmed();
+            }
+            return {};
+        }
+    };
+    using Answer = std::function<void(QTcpSocket &socket, const Request &request)>;
+
+    explicit RawServer(Answer answer)
+        : m_answer(std::move(answer))
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                accept(socket);
+        });
+    }
+
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    QList<Request> requests;
+
+    // Ends the connection with a TCP reset rather than an orderly close.
+    static void reset(QTcpSocket &socket)
+    {
+        socket.flush();
+        const linger now{1, 0};
+        ::setsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        socket.abort();
+    }
+
+private:
+    void accept(QTcpSocket *socket)
+    {
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer = QByteArray()]() mutable {
+            buffer += socket->readAll();
+            for (;;) {
+                const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+                if (headEnd < 0)
+                    return;
+                Request request;
+                request.head = buffer.left(headEnd);
+                const QList<QByteArray> line = request.head.left(request.head.indexOf('\r')).split(' ');
+                request.method = line.value(0);
+                request.path = line.value(1);
+                const qsizetype length = request.header("Content-Length").toLongLong();
+                if (buffer.size() < headEnd + 4 + length)
+                    return;
+                request.body = buffer.mid(headEnd + 4, length);
+                buffer.remove(0, headEnd + 4 + length);
+                requests.append(request);
+                m_answer(*socket, request);
+                if (socket->state() != QAbstractSocket::ConnectedState)
+                    return;
+            }
+        });
+    }
+
+    QTcpServer m_server;
+    Answer m_answer;
+};
+
+QByteArray answerHead(int status, const QByteArray &headers)
+{
+    return "HTTP/1.1 " + QByteArray::number(status) + " Answer\r\n" + headers + "\r\n";
+}
+
+// An answer with a whole JSON body.
+QByteArray wholeAnswer(int status, const QByteArray &body, const QByteArray &headers = {})
+{
+    return answerHead(status, headers + "Content-Type: application/json\r\nContent-Length: " +
+                                  QByteArray::number(body.size()) + "\r\n") +
+           body;
+}
+
+// A deflate body as HTTP carries it: a zlib stream.
+QByteArray deflated(const QByteArray &text)
+{
+    return qCompress(text).mid(4);
 }
 
 } // namespace
@@ -168,6 +279,11 @@ private Q_SLOTS:
         QTest::newRow("200 token not text") << 200 << j("{'token':42}");
         QTest::newRow("200 not JSON") << 200 << QByteArray("<html>ok</html>");
         QTest::newRow("500") << 500 << j("{'message':'down'}");
+        // A header value ends at a control character: what follows would pose as headers.
+        QTest::newRow("token with CR LF") << 200 << j("{'token':'tok\\r\\nX-Injected: yes'}");
+        QTest::newRow("token with LF") << 200 << j("{'token':'tok\\nX-Injected: yes'}");
+        QTest::newRow("token with NUL") << 200 << j("{'token':'tok\\u0000'}");
+        QTest::newRow("token with DEL") << 200 << j("{'token':'tok\\u007f'}");
     }
     void failedRefreshPassesOnTheFirst401()
     {
@@ -399,11 +515,220 @@ private Q_SLOTS:
         QVERIFY(log.contains(QLatin1String("ConnectionRefusedError")));
     }
 
-    void maskBodyWithoutValidJson()
+    void maskBody_data()
     {
-        QCOMPARE(TrafficLog::maskBody(j("{'token':'abc','x':1")), j("{'token':'***','x':1"));
-        QCOMPARE(TrafficLog::maskBody(j("[{'a':{'refresh_token':'r'}}]")), j("[{'a':{'refresh_token':'***'}}]"));
-        QCOMPARE(TrafficLog::maskBody("tokenless text"), QStringLiteral("tokenless text"));
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("logged");
+        const QByteArray longValue(30000, 'a');
+        const QByteArray longEscapes = QByteArray("\\\"").repeated(15000);
+        QTest::newRow("JSON") << j("{'token':'abc','x':1}") << j("{'token':'***','x':1}");
+        QTest::newRow("JSON, nested") << j("[{'a':{'refresh_token':'r'}}]") << j("[{'a':{'refresh_token':'***'}}]");
+        QTest::newRow("JSON, escaped key") << j("{'tok\\u0065n':'abc'}") << j("{'token':'***'}");
+        QTest::newRow("JSON, escaped nested key")
+            << j("[{'a':{'refresh\\u005Ftoken':'r'}}]") << j("[{'a':{'refresh_token':'***'}}]");
+        QTest::newRow("JSON, object value") << j("{'token':{'v':'abc'}}") << j("{'token':'***'}");
+        QTest::newRow("session tokens as received")
+            << j("{ 'sessiontoken': 's', 'n': 'token' }") << j("{ 'sessiontoken': 's', 'n': 'token' }");
+        QTest::newRow("text") << QByteArray("tokenless text") << QByteArray("tokenless text");
+        QTest::newRow("cut short") << j("{'token':'abc','x':1") << j("{'token':'***','x':1");
+        QTest::newRow("cut short, escaped key")
+            << j("{'a':1,'tok\\u0065n' : 'abc'") << j("{'a':1,'tok\\u0065n' : '***'");
+        QTest::newRow("cut short, bare value") << j("{'token':abc,'x':1") << j("{'token':'***','x':1");
+        QTest::newRow("cut short, inside the value")
+            << j("{'x':1,'refresh_token':'ab") << j("{'x':1,'refresh_token':'***'");
+        QTest::newRow("cut short, object value") << j("{'token':{'v':'abc'},'x':[1") << j("{'token':'***','x':[1");
+        QTest::newRow("cut short, long value")
+            << "{\"token\":\"" + longValue + "\",\"x\":1" << j("{'token':'***','x':1");
+        QTest::newRow("cut short, long escaped value")
+            << "{\"token\":\"" + longEscapes + "\",\"x\":1" << j("{'token':'***','x':1");
+        QTest::newRow("repeated key") << j("{'token':'a','token':'b'}") << j("{'token':'***','token':'***'}");
+    }
+    void maskBody()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, logged);
+        QCOMPARE(TrafficLog::maskBody(body), QString::fromUtf8(logged));
+    }
+
+    // A body that did not arrive whole fails the call as a transport failure, whatever its status;
+    // a whole one passes however its end is marked.
+    void bodiesCutShortFail_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("ending"); // after the answer: "close", "reset" or "stay" (open)
+        QTest::addColumn<bool>("whole");
+        const QByteArray json = "Content-Type: application/json\r\n";
+        const QByteArray chunked = answerHead(200, json + "Transfer-Encoding: chunked\r\n");
+        const QByteArray deflate = json + "Content-Encoding: deflate\r\n";
+        const QByteArray places = j("[{'name':'Gym'}]");
+        const QByteArray packed = deflated(places);
+        const QByteArray length = "Content-Length: " + QByteArray::number(packed.size()) + "\r\n";
+        QTest::newRow("length") << wholeAnswer(200, places) << "close" << true;
+        QTest::newRow("no length, ends at close")
+            << answerHead(200, json + "Connection: close\r\n") + places << "close" << true;
+        QTest::newRow("chunked") << chunked + "10\r\n" + places + "\r\n0\r\n\r\n"
+                                 << "stay" << true;
+        QTest::newRow("deflate") << answerHead(200, deflate + length) + packed << "stay" << true;
+        QTest::newRow("length, closed mid-body") << answerHead(200, json + "Content-Length: 100\r\n") + "[]"
+                                                 << "close" << false;
+        QTest::newRow("length, reset mid-body") << answerHead(200, json + "Content-Length: 100\r\n") + "[]"
+                                                << "reset" << false;
+        QTest::newRow("broken deflate") << answerHead(200, deflate + "Content-Length: 12\r\n") + "not deflate!"
+                                        << "stay" << false;
+        QTest::newRow("500, closed mid-body") << answerHead(500, json + "Content-Length: 100\r\n") + "{\"mess"
+                                              << "close" << false;
+    }
+    void bodiesCutShortFail()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, ending);
+        QFETCH(bool, whole);
+        RawServer raw([&](QTcpSocket &socket, const RawServer::Request &) {
+            socket.write(answer);
+            // a moment later, once the client has read what came
+            QTimer::singleShot(50, &socket, [&socket, ending] {
+                if (ending == QLatin1String("close"))
+                    socket.disconnectFromHost();
+                else if (ending == QLatin1String("reset"))
+                    RawServer::reset(socket);
+            });
+        });
+        HttpClient quick(config, quickOptions());
+        quick.setTrafficSink({});
+        HttpRequest r = get(savedPlacesPath);
+        r.baseUrl = raw.baseUrl();
+        const Result result = run(quick, r);
+        if (whole) {
+            QVERIFY2(result.response, result.error ? qPrintable(result.error->message()) : "");
+            QCOMPARE(result.response->body, j("[{'name':'Gym'}]"));
+        } else {
+            QVERIFY2(result.error, result.response ? result.response->body.constData() : "");
+            QCOMPARE(result.error->kind(), HttpClientError::Kind::Connection);
+            QVERIFY(!result.error->response());
+        }
+    }
+
+    // Silence ends a call after the receive time-out; an answer that keeps dripping ends at the
+    // deadline (both time-outs plus the margin).
+    void slowAnswers_data()
+    {
+        QTest::addColumn<int>("bytes"); // one every 100 ms
+        QTest::addColumn<bool>("timedOut");
+        QTest::newRow("drips within the deadline") << 4 << false;
+        QTest::newRow("drips past the deadline") << 40 << true;
+    }
+    void slowAnswers()
+    {
+        QFETCH(int, bytes);
+        QFETCH(bool, timedOut);
+        RawServer raw([&](QTcpSocket &socket, const RawServer::Request &) {
+            socket.write(answerHead(200, "Content-Length: " + QByteArray::number(bytes) + "\r\n"));
+            auto *drip = new QTimer(&socket);
+            QObject::connect(drip, &QTimer::timeout, &socket, [&socket, drip, left = bytes]() mutable {
+                socket.write("x");
+                if (--left == 0)
+                    drip->stop();
+            });
+            drip->start(100);
+        });
+        HttpClient quick(config, quickOptions());
+        quick.setTrafficSink({});
+        HttpRequest r = get(savedPlacesPath);
+        r.baseUrl = raw.baseUrl();
+        QElapsedTimer clock;
+        clock.start();
+        const Result result = run(quick, r);
+        if (timedOut) {
+            QVERIFY(result.error);
+            QCOMPARE(result.error->kind(), HttpClientError::Kind::ReceiveTimeout);
+            QVERIFY(result.error->isTimeout());
+            QVERIFY2(clock.elapsed() >= 800 && clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+        } else {
+            QVERIFY(result.response);
+            QCOMPARE(result.response->body, QByteArray(bytes, 'x'));
+        }
+    }
+
+    // Credentials never leave the request's origin: a redirect elsewhere, of a call or of the
+    // token refresh, is refused before anything reaches the other side; one within the origin is
+    // followed, credentials and body included.
+    void redirectsStayWithinTheOrigin_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("post");
+        QTest::addColumn<bool>("onRefresh"); // the refresh call is the one redirected
+        QTest::addColumn<bool>("elsewhere"); // to another port of the same host
+        QTest::newRow("302 elsewhere") << 302 << false << false << true;
+        QTest::newRow("307 POST elsewhere") << 307 << true << false << true;
+        QTest::newRow("308 POST elsewhere") << 308 << true << false << true;
+        QTest::newRow("refresh 307 elsewhere") << 307 << false << true << true;
+        QTest::newRow("302 same origin") << 302 << false << false << false;
+        QTest::newRow("307 POST same origin") << 307 << true << false << false;
+        QTest::newRow("refresh 307 same origin") << 307 << false << true << false;
+    }
+    void redirectsStayWithinTheOrigin()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, post);
+        QFETCH(bool, onRefresh);
+        QFETCH(bool, elsewhere);
+        RawServer other([](QTcpSocket &socket, const RawServer::Request &) {
+            socket.write(wholeAnswer(200, j("{'token':'stolen'}")));
+        });
+        QString target;
+        RawServer home([&](QTcpSocket &socket, const RawServer::Request &request) {
+            const auto moved = [&](const QByteArray &path) {
+                socket.write(answerHead(status, "Location: " + target.toUtf8() + path + "\r\nContent-Length: 0\r\n"));
+            };
+            if (request.path == "/start" && onRefresh && request.header("Authorization") != "Bearer fresh")
+                socket.write(wholeAnswer(401, j("{'message':'expired'}")));
+            else if (request.path == "/start" && !onRefresh)
+                moved("/landed");
+            else if (request.path.endsWith("/token/refresh"))
+                moved("/refreshed");
+            else if (request.path == "/refreshed")
+                socket.write(wholeAnswer(200, j("{'token':'fresh'}")));
+            else
+                socket.write(wholeAnswer(200, j("{'landed':true}")));
+        });
+        target = elsewhere ? other.baseUrl() : home.baseUrl();
+        auto env = std::make_shared<EnvironmentConfig>(*config->envConfig);
+        env->apiBaseUrl = home.baseUrl();
+        config->envConfig = env;
+        const QString token = config->token;
+
+        HttpRequest r = get(QStringLiteral("/start"));
+        if (post) {
+            r.method = "POST";
+            r.body = j("{'name':'Gym'}");
+        }
+        const Result result = run(*client, r);
+        QVERIFY2(other.requests.isEmpty(), other.requests.value(0).head.constData());
+        if (elsewhere) {
+            QVERIFY(result.error);
+            if (onRefresh) { // the refresh failed: the first 401 is passed on
+                QCOMPARE(result.error->status(), 401);
+                QCOMPARE(config->token, token);
+            } else {
+                QCOMPARE(result.error->kind(), HttpClientError::Kind::CrossOriginRedirect);
+                QVERIFY2(result.error->message().contains(other.baseUrl()), qPrintable(result.error->message()));
+            }
+            return;
+        }
+        QVERIFY2(result.response, result.error ? qPrintable(result.error->message()) : "");
+        QCOMPARE(result.response->body, j("{'landed':true}"));
+        const RawServer::Request &last = home.requests.last();
+        if (onRefresh) {
+            QCOMPARE(config->token, QStringLiteral("fresh"));
+            QCOMPARE(home.requests.value(home.requests.size() - 2).path, QByteArray("/refreshed"));
+            QVERIFY(home.requests.value(home.requests.size() - 2).body.contains("refresh_token"));
+            QCOMPARE(last.header("Authorization"), QByteArray("Bearer fresh"));
+        } else {
+            QCOMPARE(last.path, QByteArray("/landed"));
+            QCOMPARE(last.header("Authorization"), "Bearer " + token.toUtf8());
+            if (post && status == 307)
+                QCOMPARE(last.body, j("{'name':'Gym'}"));
+        }
     }
 
     void serverMessage_data()

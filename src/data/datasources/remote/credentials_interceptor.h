@@ -27,7 +27,8 @@ public:
     void onRequest(HttpRequest &request) const;
 
     // The retry's answer when the failure was a 401 that a refresh could repair; nothing when the
-    // failure is to be passed on. Throws the retry's own failure.
+    // failure is to be passed on (the refresh failed, or its token holds control characters,
+    // which no header may carry). Throws the retry's own failure.
     QCoro::Task<std::optional<HttpResponse>> onError(HttpRequest failed, HttpClientError error, HttpClient &client);
 
     HttpRequest refreshRequest() const;

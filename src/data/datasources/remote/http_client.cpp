@@ -1,10 +1,15 @@
 #include "data/datasources/remote/http_client.h"
 
+#include "config/settings.h"
+
 #include <QCoroNetworkReply>
+#include <QElapsedTimer>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace corvela {
 
@@ -22,13 +27,69 @@ QString encodedQuery(const QList<QueryItem> &items)
     return out;
 }
 
+int defaultPort(const QString &scheme)
+{
+    return scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
+}
+
 bool isAbsolute(const QString &path)
 {
-    return path.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        || path.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    return path.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           path.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(defaultPort(a.scheme())) == b.port(defaultPort(b.scheme()));
+}
+
+// The errors the network layer derives from a 4xx or 5xx status.
+bool isStatusError(QNetworkReply::NetworkError error)
+{
+    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError &&
+            error != QNetworkReply::ContentReSendError) ||
+           error == QNetworkReply::ProtocolInvalidOperationError ||
+           error == QNetworkReply::ProxyAuthenticationRequiredError ||
+           (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+}
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+QByteArray headerOf(const QList<HttpHeader> &headers, const QByteArray &name)
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+// Fewer bytes than the answer announced: the network layer may take a connection closed early
+// for the end of any body. (A compressed body is left to the decoder, which refuses a broken
+// stream.)
+std::optional<qint64> shortOfLength(const QList<HttpHeader> &headers, const QByteArray &body)
+{
+    const QByteArray encoding = headerOf(headers, "Content-Encoding").trimmed();
+    if (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 announced = headerOf(headers, "Content-Length").trimmed().toLongLong(&ok);
+    return ok && body.size() < announced ? std::optional(announced) : std::nullopt;
 }
 
 } // namespace
+
+HttpClientOptions HttpClientOptions::fromSettings(const Settings &settings)
+{
+    HttpClientOptions options;
+    options.deadlineMarginMs = settings.httpDeadlineMarginMs;
+    return options;
+}
 
 HttpClient::HttpClient(std::shared_ptr<AppConfig> config, Options options)
     : m_config(std::move(config)),
@@ -90,11 +151,11 @@ QCoro::Task<HttpClient::Outcome> HttpClient::exchange(HttpRequest request)
     co_return outcome;
 }
 
-QCoro::Task<HttpClient::Outcome> HttpClient::perform(const HttpRequest &request, const QUrl &url)
+QCoro::Task<HttpClient::Transfer> HttpClient::transfer(const HttpRequest &request, const QUrl &url, int deadlineMs)
 {
     QNetworkRequest wire(url);
-    wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    wire.setMaximumRedirectsAllowed(m_options.maxRedirects);
+    // Redirects are followed by perform, which keeps them within the request's origin.
+    wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     for (const auto &[name, value] : request.headers)
         wire.setRawHeader(name, value);
 
@@ -109,15 +170,16 @@ QCoro::Task<HttpClient::Outcome> HttpClient::perform(const HttpRequest &request,
     QObject context;
     QTimer connectTimer;
     QTimer receiveTimer;
+    QTimer deadline;
     connectTimer.setSingleShot(true);
     receiveTimer.setSingleShot(true);
-    QByteArray body;
-    std::optional<HttpClientError::Kind> stopped;
+    deadline.setSingleShot(true);
+    Transfer out;
     const qint64 limit = m_options.maxBodyBytes;
 
-    const auto stop = [&](HttpClientError::Kind kind) {
-        if (!stopped) {
-            stopped = kind;
+    const auto stop = [&](HttpClientError::Kind kind, const QString &what) {
+        if (!out.stopped) {
+            out.stopped.emplace(kind, what);
             reply->abort();
         }
     };
@@ -125,60 +187,104 @@ QCoro::Task<HttpClient::Outcome> HttpClient::perform(const HttpRequest &request,
         connectTimer.stop();
         receiveTimer.start(m_options.receiveTimeoutMs);
     };
-    QObject::connect(&connectTimer, &QTimer::timeout, &context, [&] { stop(HttpClientError::Kind::ConnectTimeout); });
-    QObject::connect(&receiveTimer, &QTimer::timeout, &context, [&] { stop(HttpClientError::Kind::ReceiveTimeout); });
+    QObject::connect(&connectTimer, &QTimer::timeout, &context,
+                     [&] { stop(HttpClientError::Kind::ConnectTimeout, QStringLiteral("Connect time-out")); });
+    QObject::connect(&receiveTimer, &QTimer::timeout, &context,
+                     [&] { stop(HttpClientError::Kind::ReceiveTimeout, QStringLiteral("Receive time-out")); });
+    QObject::connect(&deadline, &QTimer::timeout, &context,
+                     [&] { stop(HttpClientError::Kind::ReceiveTimeout, QStringLiteral("Exchange time-out")); });
     QObject::connect(reply, &QNetworkReply::requestSent, &context, answering);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &context, [&] {
         answering();
         if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > limit)
-            stop(HttpClientError::Kind::ResponseTooLarge);
+            stop(HttpClientError::Kind::ResponseTooLarge, QStringLiteral("Response body too large"));
     });
     QObject::connect(reply, &QNetworkReply::readyRead, &context, [&] {
         answering();
-        body += reply->readAll();
-        if (body.size() > limit)
-            stop(HttpClientError::Kind::ResponseTooLarge);
+        out.body += reply->readAll();
+        if (out.body.size() > limit)
+            stop(HttpClientError::Kind::ResponseTooLarge, QStringLiteral("Response body too large"));
     });
     connectTimer.start(m_options.connectTimeoutMs);
+    deadline.start(std::max(deadlineMs, 0));
 
     if (!reply->isFinished())
         co_await reply;
-    connectTimer.stop();
-    receiveTimer.stop();
-    if (!stopped && reply->isOpen())
-        body += reply->readAll();
+    if (out.stopped)
+        co_return out;
+    if (reply->isOpen())
+        out.body += reply->readAll();
+    out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    out.error = reply->error();
+    for (const auto &pair : reply->rawHeaderPairs())
+        out.headers.append({pair.first, pair.second});
+    co_return out;
+}
 
+QCoro::Task<HttpClient::Outcome> HttpClient::perform(const HttpRequest &request, const QUrl &url)
+{
     const QString where = QString::fromLatin1(request.method) + QLatin1Char(' ') + TrafficLog::maskUrl(url);
     Outcome outcome;
-    if (stopped) {
-        const QString what = *stopped == HttpClientError::Kind::ConnectTimeout   ? QStringLiteral("Connect time-out")
-                             : *stopped == HttpClientError::Kind::ReceiveTimeout ? QStringLiteral("Receive time-out")
-                                                                                 : QStringLiteral("Response body too large");
-        outcome.error.emplace(*stopped, what + QLatin1String(": ") + where);
-        co_return outcome;
-    }
+    const auto fail = [&](HttpClientError::Kind kind, const QString &what) {
+        outcome.error.emplace(kind, what + QLatin1String(": ") + where);
+        return outcome;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    const int total = m_options.connectTimeoutMs + m_options.receiveTimeoutMs + m_options.deadlineMarginMs;
+    HttpRequest hop = request;
+    QUrl at = url;
+    for (int redirects = 0;; ++redirects) {
+        QCoro::Task<Transfer> pending = transfer(hop, at, total - int(clock.elapsed()));
+        const Transfer answer = co_await pending;
+        if (answer.stopped)
+            co_return fail(answer.stopped->first, answer.stopped->second);
 
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QNetworkReply::NetworkError networkError = reply->error();
-    if (status > 0 && networkError != QNetworkReply::TooManyRedirectsError
-        && networkError != QNetworkReply::InsecureRedirectError) {
+        // An answer counts only when it arrived whole: a status followed by a failure (a
+        // connection lost mid-body, an undecodable body) is a failure. The network layer reports
+        // the error a 4xx or 5xx status implies only when nothing else went wrong first.
+        if (answer.status <= 0 ||
+            (answer.error != QNetworkReply::NoError && !(answer.status >= 400 && isStatusError(answer.error)))) {
+            const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(answer.error);
+            co_return fail(HttpClientError::transportKind(answer.error),
+                           QString::fromLatin1(name ? name : "NetworkError"));
+        }
+        if (const auto announced = shortOfLength(answer.headers, answer.body))
+            co_return fail(HttpClientError::Kind::Connection,
+                           QStringLiteral("Body cut short (%1 of %2 bytes)").arg(answer.body.size()).arg(*announced));
+
+        const QByteArray location = headerOf(answer.headers, "Location");
+        if (isRedirect(answer.status) && !location.isEmpty()) {
+            if (redirects == m_options.maxRedirects)
+                co_return fail(HttpClientError::Kind::TooManyRedirects, QStringLiteral("Too many redirects"));
+            const QUrl target = at.resolved(QUrl::fromEncoded(location));
+            // The credentials travel with every hop: they go nowhere but where they were meant for.
+            if (!sameOrigin(url, target))
+                co_return fail(
+                    HttpClientError::Kind::CrossOriginRedirect,
+                    QStringLiteral("Redirect to another origin refused (%1)").arg(TrafficLog::maskUrl(target)));
+            if (answer.status == 303 || ((answer.status == 301 || answer.status == 302) && hop.method == "POST")) {
+                hop.method = hop.method == "HEAD" ? hop.method : QByteArray("GET");
+                hop.body.reset();
+                hop.headers.removeIf(
+                    [](const HttpHeader &h) { return h.first.compare("Content-Type", Qt::CaseInsensitive) == 0; });
+            }
+            at = target;
+            continue;
+        }
+
         HttpResponse response;
-        response.status = status;
-        response.url = reply->url().toString(QUrl::FullyEncoded);
-        for (const auto &pair : reply->rawHeaderPairs())
-            response.headers.append({pair.first, pair.second});
-        response.body = std::move(body);
-        if (status >= 200 && status <= 299)
+        response.status = answer.status;
+        response.url = at.toString(QUrl::FullyEncoded);
+        response.headers = answer.headers;
+        response.body = answer.body;
+        if (answer.status >= 200 && answer.status <= 299)
             outcome.response = std::move(response);
         else
             outcome.error.emplace(HttpClientError::Kind::BadResponse,
-                                  QStringLiteral("HTTP %1: %2").arg(status).arg(where), std::move(response));
+                                  QStringLiteral("HTTP %1: %2").arg(answer.status).arg(where), std::move(response));
         co_return outcome;
     }
-    const auto kind = HttpClientError::transportKind(networkError);
-    const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(networkError);
-    outcome.error.emplace(kind, QString::fromLatin1(name ? name : "NetworkError") + QLatin1String(": ") + where);
-    co_return outcome;
 }
 
 } // namespace corvela

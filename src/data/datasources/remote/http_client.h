@@ -1,7 +1,8 @@
 #pragma once
 // The one HTTP client of the module, shared by the typed clients. Each call stamps credentials,
-// traces the traffic, follows at most 5 redirects, enforces the time-outs and the body limit,
-// and answers 401 with one token refresh and one retry.
+// traces the traffic, follows at most 5 redirects within the request's origin, enforces the
+// time-outs, the overall deadline and the body limit, and answers 401 with one token refresh and
+// one retry.
 
 #include "config/app_config.h"
 #include "data/datasources/remote/credentials_interceptor.h"
@@ -19,13 +20,21 @@ class QNetworkAccessManager;
 
 namespace corvela {
 
-// Time-outs are settings only so tests can shorten them.
+struct Settings;
+
 struct HttpClientOptions
 {
     int connectTimeoutMs = 30000;
+    // The longest silence while the answer arrives.
     int receiveTimeoutMs = 30000;
+    // The whole exchange ends after both time-outs plus this margin, so an answer that keeps
+    // dripping cannot hold a call open for ever.
+    int deadlineMarginMs = 60000;
     int maxRedirects = 5;
     qint64 maxBodyBytes = 16 * 1024 * 1024;
+
+    // The defaults with the deployment's deadline margin.
+    static HttpClientOptions fromSettings(const Settings &settings);
 };
 
 class HttpClient
@@ -59,7 +68,18 @@ public:
     QCoro::Task<Outcome> exchange(HttpRequest request);
 
 private:
+    // One request and its answer on the wire, without following redirects.
+    struct Transfer
+    {
+        std::optional<std::pair<HttpClientError::Kind, QString>> stopped; // by a time-out or the body limit
+        int status = 0;
+        QNetworkReply::NetworkError error = QNetworkReply::NoError;
+        QList<HttpHeader> headers;
+        QByteArray body;
+    };
+
     QCoro::Task<Outcome> perform(const HttpRequest &request, const QUrl &url);
+    QCoro::Task<Transfer> transfer(const HttpRequest &request, const QUrl &url, int deadlineMs);
 
     std::shared_ptr<AppConfig> m_config;
     Options m_options;

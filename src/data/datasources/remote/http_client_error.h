@@ -1,6 +1,7 @@
 #pragma once
 // A failed HTTP exchange: an answer outside 200-299 (with its status and body), a time-out, or a
-// transport failure (refused connection, unknown host, TLS, too many redirects, oversized body).
+// transport failure (refused connection, unknown host, TLS, a body cut short or undecodable, too
+// many redirects, a redirect to another origin, oversized body).
 
 #include "core/error.h"
 #include "data/datasources/remote/http_request.h"
@@ -14,14 +15,15 @@ class HttpClientError : public ErrorOf<HttpClientError, HttpExchangeError>
 {
 public:
     enum class Kind {
-        BadResponse,      // the server answered with a rejected status
-        ConnectTimeout,   // no connection within the connect time-out
-        ReceiveTimeout,   // the answer stalled longer than the receive time-out
-        Connection,       // refused, reset or otherwise failed connection
-        HostNotFound,     // name resolution failed
-        Tls,              // TLS handshake or certificate failure
+        BadResponse,    // the server answered with a rejected status
+        ConnectTimeout, // no connection within the connect time-out
+        ReceiveTimeout, // the answer stalled longer than the receive time-out, or outlasted the deadline
+        Connection,     // refused, reset or otherwise failed connection, or a body that did not arrive whole
+        HostNotFound,   // name resolution failed
+        Tls,            // TLS handshake or certificate failure
         TooManyRedirects,
-        ResponseTooLarge, // the body exceeded the client's size limit
+        CrossOriginRedirect, // refused: the credentials would go to an origin other than the request's
+        ResponseTooLarge,    // the body exceeded the client's size limit
     };
 
     HttpClientError(Kind kind, QString message, std::optional<HttpResponse> response = std::nullopt);

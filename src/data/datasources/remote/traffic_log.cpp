@@ -3,16 +3,17 @@
 #include "core/json/json_reader.h"
 #include "data/datasources/remote/http_client_error.h"
 
-#include <QRegularExpression>
 #include <QUrlQuery>
 
 #include <cstdio>
+#include <optional>
+#include <string_view>
 
 namespace corvela {
 
 namespace {
 
-bool isSecretKey(const std::string &key)
+bool isSecretKey(std::string_view key)
 {
     return key == "token" || key == "refresh_token";
 }
@@ -30,6 +31,108 @@ void maskJson(Json &value)
         for (auto &element : value)
             maskJson(element);
     }
+}
+
+// Just past the string literal whose opening quote is at `open`, or the end of an unclosed one.
+qsizetype stringEnd(const QByteArray &text, qsizetype open)
+{
+    for (qsizetype i = open + 1; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i + 1;
+    }
+    return text.size();
+}
+
+qsizetype skipSpace(const QByteArray &text, qsizetype i)
+{
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
+        ++i;
+    return i;
+}
+
+// Whether the string literal [open, end) names a secret once its escapes are resolved.
+bool namesSecret(const QByteArray &text, qsizetype open, qsizetype end)
+{
+    static constexpr std::size_t longest = sizeof("refresh_token") - 1;
+    std::string key;
+    for (qsizetype i = open + 1; i < end - 1 && key.size() <= longest; ++i) {
+        if (text[i] != '\\') {
+            key += text[i];
+            continue;
+        }
+        if (++i >= end - 1)
+            return false;
+        if (text[i] == 'u') {
+            bool ok = false;
+            const uint code = text.mid(i + 1, 4).toUInt(&ok, 16);
+            if (!ok || code >= 0x80) // every secret key is ASCII
+                return false;
+            key += char(code);
+            i += 4;
+        } else {
+            key += text[i]; // \" \\ \/ stand for themselves; \n and the like are in no secret key
+        }
+    }
+    return isSecretKey(key);
+}
+
+// Just past the value that starts at `i`: a string, a nested list or object, or a bare word.
+qsizetype valueEnd(const QByteArray &text, qsizetype i)
+{
+    if (i >= text.size())
+        return i;
+    if (text[i] == '"')
+        return stringEnd(text, i);
+    if (text[i] == '{' || text[i] == '[') {
+        int depth = 0;
+        while (i < text.size()) {
+            const char c = text[i];
+            if (c == '"') {
+                i = stringEnd(text, i);
+                continue;
+            }
+            if (c == '{' || c == '[')
+                ++depth;
+            else if ((c == '}' || c == ']') && --depth == 0)
+                return i + 1;
+            ++i;
+        }
+        return i;
+    }
+    while (i < text.size() && std::string_view(",}] \t\n\r").find(text[i]) == std::string_view::npos)
+        ++i;
+    return i;
+}
+
+// The text with the value of every secret member masked, or nothing when it has none. Works on
+// text that is not valid JSON too, scanning it once, whatever the length of the values.
+std::optional<QByteArray> maskMembers(const QByteArray &text)
+{
+    QByteArray out;
+    qsizetype copied = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text[i] != '"') {
+            ++i;
+            continue;
+        }
+        const qsizetype end = stringEnd(text, i);
+        const qsizetype colon = skipSpace(text, end);
+        if (colon < text.size() && text[colon] == ':' && namesSecret(text, i, end)) {
+            const qsizetype start = skipSpace(text, colon + 1);
+            out += QByteArrayView(text).sliced(copied, start - copied);
+            out += '"' + TrafficLog::mask.toLatin1() + '"';
+            copied = i = valueEnd(text, start);
+        } else {
+            i = end;
+        }
+    }
+    if (copied == 0)
+        return std::nullopt;
+    out += QByteArrayView(text).sliced(copied);
+    return out;
 }
 
 } // namespace
@@ -62,20 +165,17 @@ QString TrafficLog::maskUrl(const QUrl &url)
 
 QString TrafficLog::maskBody(const QByteArray &body)
 {
-    // Only the quoted members are secrets: the many "sessiontoken" answers are logged as received.
-    if (!body.contains("\"token\"") && !body.contains("\"refresh_token\""))
+    // One pass finds the secret members, escaped keys included; a body without any is logged as
+    // received (the many "sessiontoken" answers among them).
+    const std::optional<QByteArray> members = maskMembers(body);
+    if (!members)
         return QString::fromUtf8(body);
     try {
         Json json = parseJson(body);
         maskJson(json);
         return QString::fromStdString(json.dump());
     } catch (const JsonReadError &) {
-        // Not JSON: mask anything that looks like a token member.
-        static const QRegularExpression member(
-            QStringLiteral("(\"(?:refresh_)?token\"\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"?|[^,}\\]\\s]*)"));
-        QString text = QString::fromUtf8(body);
-        text.replace(member, QStringLiteral("\\1\"") + mask + QLatin1Char('"'));
-        return text;
+        return QString::fromUtf8(*members);
     }
 }
 
