@@ -135,14 +135,14 @@ private Q_SLOTS:
         const QByteArray text = "{\"z\":{" + wideMembers(50) + "}," + wideMembers(50) + "}";
         QCOMPARE(QByteArray::fromStdString(parseJson(text).dump()), text);
         // the same key in different objects is no repetition
-        QCOMPARE(parseJson(j("{'a':{'a':1},'b':[{'a':2},{'a':3}]}"))["b"][1]["a"], 3);
+        QCOMPARE(parseJson(j("{'a':{'a':1},'b':[{'a':2},{'a':3}]}")).at("b").at(1).at("a").get<int>(), 3);
     }
 
-    // Parse time grows with the text, not with the square of an object's member count: four
-    // times the members take about four times as long (the square would take sixteen).
+    // Parse time grows with the text, not with the square of an object's member count: sixteen
+    // times the members take 16 to 45 times as long (memory effects); the square cost 170 times.
     void wideObjectsParseInLinearTime()
     {
-        const auto bestMs = [](int members) {
+        const auto bestNs = [](int members) {
             const QByteArray text = "{" + wideMembers(members) + "}";
             qint64 best = std::numeric_limits<qint64>::max();
             for (int run = 0; run < 3; ++run) {
@@ -155,12 +155,12 @@ private Q_SLOTS:
             }
             return best;
         };
-        const qint64 small = bestMs(5000);
-        const qint64 large = bestMs(20000);
+        const qint64 small = bestNs(2000);
+        const qint64 large = bestNs(32000);
         QVERIFY(small > 0 && large > 0);
-        QVERIFY2(large < 9 * small,
-                 qPrintable(
-                     QStringLiteral("5,000 members: %1 ms; 20,000 members: %2 ms").arg(small / 1e6).arg(large / 1e6)));
+        QVERIFY2(large < 100 * small, qPrintable(QStringLiteral("2,000 members: %1 ms; 32,000 members: %2 ms")
+                                                      .arg(small / 1e6)
+                                                      .arg(large / 1e6)));
     }
 
     void deepButAllowedNestingParses()
