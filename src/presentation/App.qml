@@ -57,8 +57,8 @@ Item {
             Loader {
                 id: loader
                 anchors.fill: parent
+                // A view takes its controller as `required property <Type> screen`.
                 Component.onCompleted: setSource(entry.view, {
-                    "route": entry.route,
                     "screen": entry.screen
                 })
             }

@@ -1,6 +1,6 @@
 #include "presentation/app_shell.h"
 
-#include "config/routes/app_routes.h"
+#include "config/routes/route_names.h"
 #include "injector/injector.h"
 #include "utils/logger.h"
 
@@ -13,20 +13,20 @@ namespace {
 constexpr auto kEngineProperty = "_corvela_shell";
 }
 
-AppShell::AppShell(Language language, Navigator::RouteFactory routes, QObject *parent)
-    : QObject(parent),
-      m_localization(std::make_shared<Localization>(language)),
-      m_toasts(std::make_shared<ToastUtil>(*m_localization)),
-      m_navigator(std::make_shared<Navigator>(std::move(routes)))
+AppShell::AppShell(Language language, Routes routes, QObject *parent)
+    : QObject(parent)
+    , m_localization(std::make_shared<Localization>(language))
+    , m_toasts(std::make_shared<ToastUtil>(*m_localization))
+    // The registry shares the navigator, which may outlive the shell: it opens nothing then.
+    , m_navigator(std::make_shared<Navigator>(
+          [shell = QPointer<AppShell>(this), routes = std::move(routes)](const QString &name, const QVariant &argument) {
+              return shell && routes ? routes(shell->m_context, name, argument) : nullptr;
+          }))
+    , m_context(*m_navigator, *m_localization, *m_toasts)
 {
 }
 
 AppShell::~AppShell() = default;
-
-std::unique_ptr<Route> AppShell::defaultRoutes(const QString &name, const QVariant &argument)
-{
-    return AppRoutes::onGenerateRoutes(name, argument);
-}
 
 void AppShell::registerServices(Injector &injector) const
 {
@@ -58,7 +58,7 @@ std::unique_ptr<QQuickView> AppShell::createWindow(QQmlEngine &engine)
 {
     install(engine);
     if (m_navigator->depth() == 0)
-        m_navigator->open(QStringLiteral("/"));
+        m_navigator->open(RouteNames::home);
     auto view = std::make_unique<QQuickView>(&engine, nullptr);
     view->setTitle(QStringLiteral("Corvela"));
     view->setColor(Qt::white);
@@ -74,7 +74,7 @@ std::unique_ptr<QQuickView> AppShell::createWindow(QQmlEngine &engine)
 
 void AppShell::openQuickBooking(const QVariant &routeStops)
 {
-    m_navigator->open(QStringLiteral("/quick-booking"), routeStops);
+    m_navigator->open(RouteNames::quickBooking, routeStops);
 }
 
 } // namespace corvela

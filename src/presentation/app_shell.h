@@ -10,8 +10,10 @@
 // and the host's "quickBooking" call lands in shell.openQuickBooking(stops).
 
 #include "config/language.h"
+#include "config/routes/app_routes.h"
 #include "config/routes/navigator.h"
 #include "presentation/localization.h"
+#include "presentation/view/screen_context.h"
 #include "utils/toast_util.h"
 
 #include <QObject>
@@ -36,13 +38,19 @@ class AppShell : public QObject
     Q_PROPERTY(corvela::Localization *localization READ localizationPtr CONSTANT)
     Q_PROPERTY(corvela::ToastUtil *toasts READ toastsPtr CONSTANT)
 public:
+    // Builds the route for a name and argument with the shell's screen services, or nothing.
+    using Routes = std::function<std::unique_ptr<Route>(const ScreenContext &services, const QString &name,
+                                                        const QVariant &argument)>;
+
     // `routes` builds every route by name (the app's table unless a test gives its own).
-    explicit AppShell(Language language, Navigator::RouteFactory routes = &defaultRoutes, QObject *parent = nullptr);
+    explicit AppShell(Language language, Routes routes = &AppRoutes::onGenerateRoutes, QObject *parent = nullptr);
     ~AppShell() override;
 
     Navigator &navigator() const { return *m_navigator; }
     Localization &localization() const { return *m_localization; }
     ToastUtil &toasts() const { return *m_toasts; }
+    // The services every screen is given (without a route of its own).
+    const ScreenContext &context() const { return m_context; }
 
     // Makes the navigator, the translations and the toasts the single ones of the registry.
     void registerServices(Injector &injector) const;
@@ -60,7 +68,6 @@ public:
     static AppShell *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
 private:
-    static std::unique_ptr<Route> defaultRoutes(const QString &name, const QVariant &argument);
     Navigator *navigatorPtr() const { return m_navigator.get(); }
     Localization *localizationPtr() const { return m_localization.get(); }
     ToastUtil *toastsPtr() const { return m_toasts.get(); }
@@ -68,6 +75,7 @@ private:
     std::shared_ptr<Localization> m_localization;
     std::shared_ptr<ToastUtil> m_toasts;
     std::shared_ptr<Navigator> m_navigator;
+    ScreenContext m_context;
 };
 
 } // namespace corvela

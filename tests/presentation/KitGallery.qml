@@ -9,14 +9,8 @@ Rectangle {
     height: 1400
     color: "#F6F7F9"
 
-    QtObject {
-        id: sampleDialog
-        property string title: Shell.localization.tr("cannot_book_order_this_time")
-        property string message: Shell.localization.tr("please_complete_current_order")
-        property string headerImage: ""
-        property string positiveTitle: Shell.localization.tr("got_it")
-        property string negativeTitle: Shell.localization.tr("do_not_allow")
-    }
+    // A dialog controller with both buttons, made by the test.
+    required property PrimaryDialog sampleDialog
 
     component Caption: Text {
         color: Theme.subtleText
@@ -124,8 +118,7 @@ Rectangle {
                 clip: true
                 PrimaryDialogView {
                     anchors.fill: parent
-                    route: null
-                    screen: sampleDialog
+                    screen: page.sampleDialog
                 }
             }
             Rectangle {
@@ -135,8 +128,6 @@ Rectangle {
                 color: "#73000000"
                 LoadingDialogView {
                     anchors.fill: parent
-                    route: null
-                    screen: null
                 }
             }
             LottieAnimation {

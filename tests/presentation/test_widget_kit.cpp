@@ -5,7 +5,9 @@
 #include "config/routes/app_routes.h"
 #include "presentation/app_shell.h"
 #include "presentation/widget/loading_dialog.h"
+#include "presentation/widget/primary_dialog.h"
 #include "support/source_path.h"
+#include "support/view_rig.h"
 #include "utils/dialog_utils.h"
 
 #include <QQmlComponent>
@@ -40,29 +42,12 @@ class WidgetKitTest : public QObject
 {
     Q_OBJECT
 
-    QQmlEngine *engine = nullptr;
     std::unique_ptr<AppShell> shell;
-    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<test::ViewRig> views;
 
     // Puts one component into a fresh window and shows it.
-    QQuickItem *place(const QByteArray &qml)
-    {
-        window = std::make_unique<QQuickWindow>();
-        window->resize(390, 500);
-        QQmlComponent component(engine);
-        component.setData("import QtQuick\nimport Corvela.Ride\n" + qml, QUrl(QStringLiteral("file:///kit.qml")));
-        auto *item = qobject_cast<QQuickItem *>(component.create());
-        if (!item) {
-            qWarning() << component.errors();
-            return nullptr;
-        }
-        item->setParentItem(window->contentItem());
-        item->setParent(window.get());
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            return nullptr;
-        return item;
-    }
+    QQuickItem *place(const QByteArray &qml) { return views->place(qml); }
+    QQuickWindow *window() const { return views->window(); }
 
     static QPoint centerOf(QQuickItem *item)
     {
@@ -72,12 +57,15 @@ class WidgetKitTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        engine = new QQmlEngine(this);
         shell = std::make_unique<AppShell>(Language::en);
-        shell->install(*engine);
+        views = std::make_unique<test::ViewRig>(*shell, QSize(390, 500));
     }
 
-    void cleanup() { window.reset(); }
+    void cleanupTestCase()
+    {
+        views.reset();
+        shell.reset();
+    }
 
     void disabledButtonIsGreyAndIgnoresTaps_data()
     {
@@ -89,11 +77,11 @@ private Q_SLOTS:
     void disabledButtonIsGreyAndIgnoresTaps()
     {
         QFETCH(bool, enabled);
-        QQuickItem *button = place("PrimaryButton { width: 300; title: 'Book'; buttonColor: '#123456'; enabled: "
-                                   + QByteArray(enabled ? "true" : "false") + " }");
+        QQuickItem *button = place("PrimaryButton { width: 300; title: 'Book'; buttonColor: '#123456'; enabled: " +
+                                   QByteArray(enabled ? "true" : "false") + " }");
         QVERIFY(button);
         QSignalSpy taps(button, SIGNAL(tapped()));
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centerOf(button));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centerOf(button));
         QCOMPARE(taps.size(), enabled ? 1 : 0);
         QCOMPARE(button->property("color").value<QColor>(), enabled ? QColor(0x123456) : QColor(0xC1C7CD));
     }
@@ -103,16 +91,16 @@ private Q_SLOTS:
         QQuickItem *field = place("PrimaryTextField { labelText: 'Name'; maxLength: 10 }");
         QVERIFY(field);
         QSignalSpy changes(field, SIGNAL(changed(QString)));
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, field->mapToScene(QPointF(40, 40)).toPoint());
+        QTest::mouseClick(window(), Qt::LeftButton, {}, field->mapToScene(QPointF(40, 40)).toPoint());
         QVERIFY(field->property("focused").toBool());
         QVERIFY(!field->property("showsClear").toBool());
-        typeText(window.get(), QStringLiteral("Minh"));
+        typeText(window(), QStringLiteral("Minh"));
         QCOMPARE(changes.size(), 4);
         QVERIFY(field->property("showsClear").toBool());
 
         auto *clear = field->findChild<QQuickItem *>(QStringLiteral("clearButton"));
         QVERIFY(clear && clear->isVisible());
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centerOf(clear));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centerOf(clear));
         QCOMPARE(field->property("text").toString(), QString());
         QCOMPARE(changes.last().at(0).toString(), QString());
         QVERIFY(!field->property("showsClear").toBool());
@@ -120,10 +108,11 @@ private Q_SLOTS:
 
     void suffixIconReplacesTheClearButton()
     {
-        QQuickItem *field = place("PrimaryTextField { labelText: 'Code'; maxLength: 4; suffixIcon: 'res/image/ic_search.png' }");
+        QQuickItem *field =
+            place("PrimaryTextField { labelText: 'Code'; maxLength: 4; suffixIcon: 'res/image/ic_search.png' }");
         QVERIFY(field);
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, field->mapToScene(QPointF(40, 40)).toPoint());
-        typeText(window.get(), QStringLiteral("abcdef"));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, field->mapToScene(QPointF(40, 40)).toPoint());
+        typeText(window(), QStringLiteral("abcdef"));
         QCOMPARE(field->property("text").toString(), QStringLiteral("abcd")); // at most maxLength
         QVERIFY(!field->property("showsClear").toBool());
         QVERIFY(!field->findChild<QQuickItem *>(QStringLiteral("clearButton"))->isVisible());
@@ -134,10 +123,10 @@ private Q_SLOTS:
         QQuickItem *field = place("PrimaryTextField { labelText: 'Promo'; maxLength: 20; "
                                   "inputFormatters: [UpperCaseTextFormatter {}] }");
         QVERIFY(field);
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, field->mapToScene(QPointF(40, 40)).toPoint());
-        typeText(window.get(), QStringLiteral("abc"));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, field->mapToScene(QPointF(40, 40)).toPoint());
+        typeText(window(), QStringLiteral("abc"));
         QCOMPARE(field->property("text").toString(), QStringLiteral("ABC"));
-        auto *input = qobject_cast<QQuickItem *>(window->activeFocusItem());
+        auto *input = qobject_cast<QQuickItem *>(window()->activeFocusItem());
         QVERIFY(input);
         QCOMPARE(input->property("cursorPosition").toInt(), 3);
     }
@@ -152,9 +141,9 @@ private Q_SLOTS:
         auto *other = box->findChild<QQuickItem *>(QStringLiteral("other"));
         QSignalSpy reports(field, SIGNAL(focusLost(QString)));
         QVERIFY(field->property("focused").toBool());
-        typeText(window.get(), QStringLiteral("yz"));
+        typeText(window(), QStringLiteral("yz"));
         QCOMPARE(reports.size(), 0);
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centerOf(other));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centerOf(other));
         QCOMPARE(reports.size(), 1);
         QCOMPARE(reports.at(0).at(0).toString(), QStringLiteral("xyz"));
     }
@@ -214,9 +203,16 @@ private Q_SLOTS:
 
     void galleryRenders()
     {
-        QQuickView view(engine, nullptr);
+        const Localization &texts = shell->localization();
+        PrimaryDialog dialog({texts.text(QStringLiteral("please_complete_current_order")),
+                              texts.text(QStringLiteral("got_it")),
+                              texts.text(QStringLiteral("cannot_book_order_this_time")), QString(),
+                              texts.text(QStringLiteral("do_not_allow"))},
+                             [] {});
+        QQuickView view(&views->engine(), nullptr);
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(390, 1400);
+        view.setInitialProperties({{QStringLiteral("sampleDialog"), QVariant::fromValue<QObject *>(&dialog)}});
         view.setSource(QUrl::fromLocalFile(galleryPath()));
         QCOMPARE(view.status(), QQuickView::Ready);
         view.show();

@@ -6,7 +6,8 @@
 
 namespace corvela::test {
 
-SandboxFixture::SandboxFixture() : m_server(std::make_unique<sandbox::SandboxServer>())
+SandboxFixture::SandboxFixture()
+    : m_server(std::make_unique<sandbox::SandboxServer>())
 {
     if (!m_dir.isValid() || m_server->start(0) == 0)
         throw std::runtime_error("sandbox fixture: cannot start the sandbox");

@@ -1,5 +1,6 @@
 #include "config/routes/app_routes.h"
 
+#include "config/routes/route_names.h"
 #include "domain/entities/booking_params.h"
 #include "domain/entities/route_stop.h"
 #include "presentation/view/placeholder/placeholder_screen.h"
@@ -18,12 +19,12 @@ bool hasArgument(const QVariant &argument)
 
 } // namespace
 
-std::unique_ptr<Route> AppRoutes::placeholderRoute(const QString &name, const QVariant &argument, const QString &screenName)
+std::unique_ptr<Route> AppRoutes::placeholderRoute(const ScreenContext &services, const QString &name,
+                                                   const QVariant &argument, const QString &screenName)
 {
-    auto route = std::make_unique<Route>(name, argument,
-                                         moduleView(QStringLiteral("presentation/view/placeholder/PlaceholderScreen.qml")));
-    route->setScreen(std::make_unique<PlaceholderScreen>(screenName, name, argument));
-    return route;
+    return makeScreenRoute<PlaceholderScreen>(services, name, argument, [&](const ScreenContext &context, Route &) {
+        return std::make_unique<PlaceholderScreen>(context, screenName, name, argument);
+    });
 }
 
 std::optional<QString> AppRoutes::bookingLinkOrderId(const QString &name)
@@ -36,41 +37,42 @@ std::optional<QString> AppRoutes::bookingLinkOrderId(const QString &name)
     return query.queryItemValue(QStringLiteral("order_id"), QUrl::FullyDecoded);
 }
 
-std::unique_ptr<Route> AppRoutes::onGenerateRoutes(const QString &name, const QVariant &argument)
+std::unique_ptr<Route> AppRoutes::onGenerateRoutes(const ScreenContext &services, const QString &name,
+                                                   const QVariant &argument)
 {
-    if (name == QLatin1String("/"))
-        return placeholderRoute(name, {}, QStringLiteral("HomeScreen"));
-    if (name == QLatin1String("/add-location"))
-        return placeholderRoute(name, argument, QStringLiteral("AddLocationScreen"));
-    if (name == QLatin1String("/quick-booking")) {
+    if (name == RouteNames::home)
+        return placeholderRoute(services, name, {}, QStringLiteral("HomeScreen"));
+    if (name == RouteNames::addLocation)
+        return placeholderRoute(services, name, argument, QStringLiteral("AddLocationScreen"));
+    if (name == RouteNames::quickBooking) {
         if (!hasArgument(argument))
-            return placeholderRoute(name, {}, QStringLiteral("AddLocationScreen"));
+            return placeholderRoute(services, name, {}, QStringLiteral("AddLocationScreen"));
         BookingParams params;
         params.routeStops = argument.value<QList<RouteStop>>();
-        return placeholderRoute(name, QVariant::fromValue(params), QStringLiteral("ConfirmDestinationScreen"));
+        return placeholderRoute(services, name, QVariant::fromValue(params), QStringLiteral("ConfirmDestinationScreen"));
     }
-    if (name == QLatin1String("/booking"))
-        return placeholderRoute(name, argument, QStringLiteral("BookingScreen"));
-    if (name == QLatin1String("/promo-code-list"))
-        return placeholderRoute(name, argument, QStringLiteral("PromoCodeListScreen"));
-    if (name == QLatin1String("/add-save-place"))
-        return placeholderRoute(name, argument, QStringLiteral("AddSavePlaceScreen"));
-    if (name == QLatin1String("/save-place-list"))
-        return placeholderRoute(name, {}, QStringLiteral("ListSavePlaceScreen"));
-    if (name == QLatin1String("/add-single-location"))
-        return placeholderRoute(name, {}, QStringLiteral("AddSingleLocationScreen"));
-    if (name == QLatin1String("/pick-address"))
-        return placeholderRoute(name, argument, QStringLiteral("PickAddressScreen"));
-    if (name == QLatin1String("/confirm-destination"))
-        return placeholderRoute(name, argument, QStringLiteral("ConfirmDestinationScreen"));
-    if (name == QLatin1String("/input-code"))
-        return placeholderRoute(name, argument, QStringLiteral("InputCodeScreen"));
-    if (name == QLatin1String("/for-other-booking"))
-        return placeholderRoute(name, argument, QStringLiteral("ScreenForOtherBooking"));
+    if (name == RouteNames::booking)
+        return placeholderRoute(services, name, argument, QStringLiteral("BookingScreen"));
+    if (name == RouteNames::promoCodeList)
+        return placeholderRoute(services, name, argument, QStringLiteral("PromoCodeListScreen"));
+    if (name == RouteNames::addSavePlace)
+        return placeholderRoute(services, name, argument, QStringLiteral("AddSavePlaceScreen"));
+    if (name == RouteNames::savePlaceList)
+        return placeholderRoute(services, name, {}, QStringLiteral("ListSavePlaceScreen"));
+    if (name == RouteNames::addSingleLocation)
+        return placeholderRoute(services, name, {}, QStringLiteral("AddSingleLocationScreen"));
+    if (name == RouteNames::pickAddress)
+        return placeholderRoute(services, name, argument, QStringLiteral("PickAddressScreen"));
+    if (name == RouteNames::confirmDestination)
+        return placeholderRoute(services, name, argument, QStringLiteral("ConfirmDestinationScreen"));
+    if (name == RouteNames::inputCode)
+        return placeholderRoute(services, name, argument, QStringLiteral("InputCodeScreen"));
+    if (name == RouteNames::forOtherBooking)
+        return placeholderRoute(services, name, argument, QStringLiteral("ScreenForOtherBooking"));
     if (const auto orderId = bookingLinkOrderId(name)) {
         BookingParams params;
         params.orderId = *orderId;
-        return placeholderRoute(name, QVariant::fromValue(params), QStringLiteral("BookingScreen"));
+        return placeholderRoute(services, name, QVariant::fromValue(params), QStringLiteral("BookingScreen"));
     }
     return nullptr;
 }

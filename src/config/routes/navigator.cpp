@@ -43,7 +43,9 @@ QCoro::Task<QVariant> Navigator::pushRoute(std::unique_ptr<Route> route)
     // The awaiter is a named local: g++ 12 destroys an aggregate temporary inside a co_await
     // expression twice (here: one shared_ptr release too many, and the result is freed under
     // the route). Never co_await a brace-initialised temporary that owns something.
+    const QPointer<Route> pushed = route.get();
     RouteResult::Awaiter completion{append(std::move(route))};
+    announce(pushed);
     co_return co_await completion;
 }
 
@@ -52,10 +54,12 @@ QCoro::Task<QVariant> Navigator::pushAndRemoveUntilFirst(const QString &name, co
     auto route = build(name, argument);
     if (!route)
         co_return QVariant();
+    const QPointer<Route> pushed = route.get();
     RouteResult::Awaiter completion{append(std::move(route))};
     // The new route is on top before the ones below it go, so the view never shows them in between.
     while (depth() > 2)
         removeAt(depth() - 2, {});
+    announce(pushed);
     co_return co_await completion;
 }
 
@@ -74,6 +78,12 @@ std::shared_ptr<RouteResult> Navigator::append(std::unique_ptr<Route> route)
     endInsertRows();
     Q_EMIT stackChanged();
     return result;
+}
+
+void Navigator::announce(Route *route)
+{
+    if (route && route->navigator() == this)
+        Q_EMIT route->pushed();
 }
 
 bool Navigator::pop(const QVariant &result)

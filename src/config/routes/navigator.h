@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace corvela {
@@ -35,6 +36,14 @@ public:
     QCoro::Task<QVariant> push(const QString &name, const QVariant &argument = {});
     // Puts a route built elsewhere (a dialog) on top; completes like push.
     QCoro::Task<QVariant> pushRoute(std::unique_ptr<Route> route);
+    // Opens `name` like push and completes with its result when that is a `T`, else with nothing.
+    template<typename T>
+    QCoro::Task<std::optional<T>> pushFor(QString name, QVariant argument = {})
+    {
+        auto pending = push(name, argument);
+        const QVariant result = co_await pending;
+        co_return routeResult<T>(result);
+    }
     // Opens `name` and removes every route between it and the first one of the stack.
     QCoro::Task<QVariant> pushAndRemoveUntilFirst(const QString &name, const QVariant &argument = {});
 
@@ -68,6 +77,8 @@ private:
     // The route the factory makes for `name`; null (and logged) when there is none.
     std::unique_ptr<Route> build(const QString &name, const QVariant &argument) const;
     std::shared_ptr<RouteResult> append(std::unique_ptr<Route> route);
+    // Tells a route that was just put on the stack (and is still on it) that its push is done.
+    void announce(Route *route);
     void removeAt(int index, const QVariant &result);
     // Continues the pushes of the routes removed since the last call.
     void resumeEnded();

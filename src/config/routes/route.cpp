@@ -37,7 +37,7 @@ void Route::dispose(const QVariant &result)
         return;
     m_disposed = true;
     m_navigator = nullptr;
-    for (auto &[type, holder] : m_stateHolders)
+    for (auto &holder : m_stateHolders)
         holder->close();
     Q_EMIT removed();
     m_result->complete(result);

@@ -3,7 +3,6 @@
 // state holders it owns. Closing the route closes them and hands its result to whoever pushed it.
 
 #include "core/bloc/cubit.h"
-#include "injector/injector.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,19 +12,28 @@
 #include <coroutine>
 #include <memory>
 #include <optional>
-#include <typeindex>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace corvela {
 
 class Navigator;
 
 // The address of a QML view of this module by its path under src/ ("presentation/view/...qml").
-// A route's view declares `property var route` and `property var screen`; the root view sets both.
+// The root view gives a route's view its controller as `screen`, which the view declares as a
+// typed `required property` (docs/screens.md).
 inline QUrl moduleView(const QString &pathUnderSrc)
 {
     return QUrl(QStringLiteral("qrc:/Corvela/Ride/") + pathUnderSrc);
+}
+
+// What a route handed back, when it is a `T`: a result of another type, or none, is nothing.
+template<typename T>
+std::optional<T> routeResult(const QVariant &result)
+{
+    if (result.metaType() != QMetaType::fromType<T>())
+        return std::nullopt;
+    return result.value<T>();
 }
 
 // The result a route hands back when it is removed; awaited by the push that opened it. The
@@ -99,15 +107,12 @@ public:
     // The route owns its view's controller.
     void setScreen(std::unique_ptr<QObject> screen);
 
-    // The state holder of type T of this route: made by the registry when first asked for, the
-    // same one afterwards, closed when the route is removed.
+    // Keeps `holder` until the route is removed, and closes it then. Returns it.
     template<typename T>
-    std::shared_ptr<T> stateHolder()
+    std::shared_ptr<T> addStateHolder(std::shared_ptr<T> holder)
     {
-        auto &slot = m_stateHolders[std::type_index(typeid(T))];
-        if (!slot)
-            slot = injector().get<T>();
-        return std::static_pointer_cast<T>(slot);
+        m_stateHolders.push_back(holder);
+        return holder;
     }
 
     // Pops this route with `result` when it is the top of its navigator (views call this).
@@ -118,6 +123,9 @@ public:
     std::shared_ptr<RouteResult> result() const { return m_result; }
 
 Q_SIGNALS:
+    // The push that put the route on its navigator's stack is done (a screen starts its work here,
+    // so that whatever it opens goes above it).
+    void pushed();
     // The route left the stack; its view is going away.
     void removed();
 
@@ -131,7 +139,7 @@ private:
     QUrl m_view;
     Options m_options;
     std::unique_ptr<QObject> m_screen;
-    std::unordered_map<std::type_index, std::shared_ptr<CubitBase>> m_stateHolders;
+    std::vector<std::shared_ptr<CubitBase>> m_stateHolders;
     std::shared_ptr<RouteResult> m_result = std::make_shared<RouteResult>();
     Navigator *m_navigator = nullptr; // the stack it is on; cleared when removed
     bool m_disposed = false;

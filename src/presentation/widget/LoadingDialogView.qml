@@ -4,8 +4,8 @@ import QtQuick.Controls
 import Corvela.Ride
 
 Item {
-    required property var route
-    required property var screen
+    // The indicator has no controller: the root view hands it null.
+    property QtObject screen
 
     Rectangle {
         anchors.centerIn: parent

@@ -13,6 +13,9 @@ Rectangle {
     property bool enabled: true
     signal tapped
 
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+
     implicitWidth: 320
     implicitHeight: content.implicitHeight + 2 * padding
     radius: 10

@@ -4,8 +4,7 @@ import Corvela.Ride
 
 Item {
     id: view
-    required property var route
-    required property var screen
+    required property PrimaryDialog screen
 
     Rectangle {
         id: card

@@ -2,8 +2,11 @@
 
 #include "config/routes/add_location_arguments.h"
 #include "config/routes/app_routes.h"
+#include "core/async/detached.h"
 #include "domain/entities/booking_params.h"
 #include "domain/entities/for_other_booking_info.h"
+#include "injector/injector.h"
+#include "presentation/app_shell.h"
 #include "presentation/view/placeholder/placeholder_screen.h"
 
 #include <QTest>
@@ -15,15 +18,83 @@ namespace {
 QString screenOf(const Route &route)
 {
     const auto *screen = qobject_cast<const PlaceholderScreen *>(route.screen());
-    return screen ? screen->screenName() : QString::fromLatin1(route.screen()->metaObject()->className());
+    return screen ? screen->screenName()
+                  : QString::fromLatin1(route.screen()->metaObject()->className()).remove(QStringLiteral("corvela::"));
 }
+
+class CounterCubit : public Cubit<int>
+{
+public:
+    using Cubit::Cubit;
+};
+
+class TextCubit : public Cubit<QString>
+{
+public:
+    using Cubit::Cubit;
+};
+
+// A screen of two state holders and a typed argument, counting its starts.
+class TwoHolderScreen : public QObject
+{
+public:
+    TwoHolderScreen(ScreenContext context, std::shared_ptr<CounterCubit> counter, std::shared_ptr<TextCubit> text,
+                    QString argument)
+        : context(std::move(context)), counter(std::move(counter)), text(std::move(text)), argument(std::move(argument))
+    {
+    }
+    static QUrl view() { return QUrl(QStringLiteral("qrc:/two-holders.qml")); }
+    void start() { ++starts; }
+
+    ScreenContext context;
+    std::shared_ptr<CounterCubit> counter;
+    std::shared_ptr<TextCubit> text;
+    QString argument;
+    int starts = 0;
+};
 
 } // namespace
 
 class AppRoutesTest : public QObject
 {
     Q_OBJECT
+    AppShell shell{Language::en};
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        injector().registerFactory<CounterCubit>([] { return std::make_shared<CounterCubit>(); });
+        injector().registerFactory<TextCubit>([] { return std::make_shared<TextCubit>(); });
+    }
+
+    void cleanupTestCase() { injector().reset(); }
+
+    void screenRouteGivesTheScreenItsContextFreshHoldersAndArgument()
+    {
+        auto route = AppRoutes::screenRoute<TwoHolderScreen, CounterCubit, TextCubit>(
+            shell.context(), QStringLiteral("/two"), QVariant(), QStringLiteral("typed"));
+        auto other = AppRoutes::screenRoute<TwoHolderScreen, CounterCubit, TextCubit>(
+            shell.context(), QStringLiteral("/two"), QVariant(), QString());
+        auto *screen = static_cast<TwoHolderScreen *>(route->screen());
+        const auto *otherScreen = static_cast<TwoHolderScreen *>(other->screen());
+        QVERIFY(screen->counter && screen->text);
+        QVERIFY(screen->counter != otherScreen->counter);
+        QCOMPARE(screen->argument, QStringLiteral("typed"));
+        QCOMPARE(screen->context.route(), route.get());
+        QCOMPARE(route->view(), TwoHolderScreen::view());
+
+        // Started once its route is on the stack; its holders closed when the route goes.
+        QCOMPARE(screen->starts, 0);
+        Route *raw = route.get();
+        shell.navigator().open(QStringLiteral("/"));
+        startDetached(shell.navigator().pushRoute(std::move(route)));
+        QCOMPARE(screen->starts, 1);
+        const auto counter = screen->counter;
+        raw->pop();
+        QVERIFY(counter->isClosed() && screen->text->isClosed());
+        QVERIFY(!otherScreen->counter->isClosed());
+    }
+
     void table_data()
     {
         QTest::addColumn<QString>("name");
@@ -63,7 +134,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QVariant, argument);
         QFETCH(QString, screen);
-        const auto route = AppRoutes::onGenerateRoutes(name, argument);
+        const auto route = AppRoutes::onGenerateRoutes(shell.context(), name, argument);
         if (screen.isEmpty()) {
             QVERIFY(!route);
             return;
@@ -78,18 +149,18 @@ private Q_SLOTS:
     {
         const QList<RouteStop> stops{RouteStop(QStringLiteral("1 Le Loi"), 10.77, 106.7, QStringLiteral("Le Loi")),
                                      RouteStop(QStringLiteral("2 Hai Ba Trung"), 10.78, 106.69, QStringLiteral("HBT"))};
-        const auto route = AppRoutes::onGenerateRoutes(QStringLiteral("/quick-booking"), QVariant::fromValue(stops));
+        const auto route = AppRoutes::onGenerateRoutes(shell.context(), QStringLiteral("/quick-booking"), QVariant::fromValue(stops));
         const auto params = route->argument().value<BookingParams>();
         QCOMPARE(params.routeStops, std::optional(stops));
         QVERIFY(!params.orderId);
 
-        const auto empty = AppRoutes::onGenerateRoutes(QStringLiteral("/quick-booking"), QVariant::fromValue(QList<RouteStop>{}));
+        const auto empty = AppRoutes::onGenerateRoutes(shell.context(), QStringLiteral("/quick-booking"), QVariant::fromValue(QList<RouteStop>{}));
         QCOMPARE(empty->argument().value<BookingParams>().routeStops, std::optional(QList<RouteStop>{}));
     }
 
     void bookingLinkCarriesTheOrderId()
     {
-        const auto route = AppRoutes::onGenerateRoutes(QStringLiteral("/booking?order_id=64f0%2Fab"), QVariant());
+        const auto route = AppRoutes::onGenerateRoutes(shell.context(), QStringLiteral("/booking?order_id=64f0%2Fab"), QVariant());
         const auto params = route->argument().value<BookingParams>();
         QCOMPARE(params.orderId, std::optional(QStringLiteral("64f0/ab")));
         QVERIFY(!params.routeStops);
@@ -99,7 +170,7 @@ private Q_SLOTS:
     {
         BookingParams given;
         given.orderId = QStringLiteral("77");
-        const auto route = AppRoutes::onGenerateRoutes(QStringLiteral("/booking"), QVariant::fromValue(given));
+        const auto route = AppRoutes::onGenerateRoutes(shell.context(), QStringLiteral("/booking"), QVariant::fromValue(given));
         QCOMPARE(route->argument().value<BookingParams>(), given);
     }
 };

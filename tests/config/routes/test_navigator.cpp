@@ -3,7 +3,6 @@
 
 #include "config/routes/navigator.h"
 #include "core/bloc/cubit.h"
-#include "injector/injector.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -20,14 +19,22 @@ public:
     using Cubit::Cubit;
 };
 
-// Every name but "/nowhere" opens a page; "/with-holder" asks the registry for its state holder.
+// The state holders "/with-holder" routes were given, oldest first.
+QList<std::shared_ptr<CounterCubit>> madeHolders;
+
+// Every name but "/nowhere" opens a page; "/with-holder" keeps a new state holder.
 std::unique_ptr<Route> testRoutes(const QString &name, const QVariant &argument)
 {
     if (name == QLatin1String("/nowhere"))
         return nullptr;
     auto route = std::make_unique<Route>(name, argument, QUrl());
     if (name == QLatin1String("/with-holder"))
-        route->stateHolder<CounterCubit>();
+        madeHolders.append(route->addStateHolder(std::make_shared<CounterCubit>()));
+    // Opens "/over" as soon as it is pushed, as a screen opens its loading indicator on start.
+    if (name == QLatin1String("/opens-over")) {
+        Route *raw = route.get();
+        QObject::connect(raw, &Route::pushed, raw, [raw] { raw->navigator()->open(QStringLiteral("/over")); });
+    }
     return route;
 }
 
@@ -37,11 +44,7 @@ class NavigatorTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        injector().reset();
-        injector().registerFactory<CounterCubit>([] { return std::make_shared<CounterCubit>(); });
-    }
+    void init() { madeHolders.clear(); }
 
     void poppedResultReachesThePush()
     {
@@ -87,16 +90,15 @@ private Q_SLOTS:
         QCOMPARE(navigator.names(), QStringList({"/", "/a"}));
     }
 
-    void stateHoldersAreFreshAndClosedWithTheirRoute()
+    void stateHoldersAreClosedWithTheirRoute()
     {
         Navigator navigator(testRoutes);
         navigator.open(QStringLiteral("/"));
         navigator.push(QStringLiteral("/with-holder"));
         navigator.push(QStringLiteral("/with-holder"));
-        const auto lower = navigator.routeAt(1)->stateHolder<CounterCubit>();
-        const auto upper = navigator.routeAt(2)->stateHolder<CounterCubit>();
-        QVERIFY(lower != upper);
-        QCOMPARE(navigator.routeAt(2)->stateHolder<CounterCubit>(), upper);
+        QCOMPARE(madeHolders.size(), 2);
+        const auto lower = madeHolders.at(0);
+        const auto upper = madeHolders.at(1);
 
         navigator.pop();
         QVERIFY(upper->isClosed());
@@ -114,7 +116,7 @@ private Q_SLOTS:
         navigator.open(QStringLiteral("/"));
         auto editing = navigator.push(QStringLiteral("/add-location"));
         navigator.push(QStringLiteral("/with-holder"));
-        const auto holder = navigator.top()->stateHolder<CounterCubit>();
+        const auto holder = madeHolders.last();
 
         navigator.pushAndRemoveUntilFirst(QStringLiteral("/booking"), 3);
         QCOMPARE(navigator.names(), QStringList({"/", "/booking"}));
@@ -131,7 +133,7 @@ private Q_SLOTS:
             Navigator navigator(testRoutes);
             navigator.open(QStringLiteral("/"));
             pending = navigator.push(QStringLiteral("/with-holder"));
-            holder = navigator.top()->stateHolder<CounterCubit>();
+            holder = madeHolders.last();
         }
         QVERIFY(holder->isClosed());
         QVERIFY(QCoro::waitFor(std::move(pending)).isNull());
@@ -180,6 +182,40 @@ private Q_SLOTS:
         navigator.reset();
         QVERIFY(caller.isReady());
         QCOMPARE(second, std::optional(QVariant()));
+    }
+
+    void typedResultIsNothingForAnotherTypeOrNone_data()
+    {
+        QTest::addColumn<QVariant>("popped");
+        QTest::addColumn<std::optional<int>>("expected");
+        QTest::newRow("an int") << QVariant(4) << std::optional(4);
+        QTest::newRow("a text") << QVariant(QStringLiteral("4")) << std::optional<int>();
+        QTest::newRow("none") << QVariant() << std::optional<int>();
+    }
+
+    void typedResultIsNothingForAnotherTypeOrNone()
+    {
+        QFETCH(QVariant, popped);
+        QFETCH(std::optional<int>, expected);
+        Navigator navigator(testRoutes);
+        navigator.open(QStringLiteral("/"));
+        auto pending = navigator.pushFor<int>(QStringLiteral("/count"));
+        navigator.pop(popped);
+        QCOMPARE(QCoro::waitFor(std::move(pending)), expected);
+    }
+
+    // A screen starts its work when `pushed` arrives: what it opens then must land above it, also
+    // when the push removes the routes below.
+    void pushedComesAfterThePushSoWhatItOpensGoesAbove()
+    {
+        Navigator navigator(testRoutes);
+        navigator.open(QStringLiteral("/"));
+        navigator.open(QStringLiteral("/opens-over"));
+        QCOMPARE(navigator.names(), QStringList({"/", "/opens-over", "/over"}));
+
+        navigator.open(QStringLiteral("/a"));
+        navigator.pushAndRemoveUntilFirst(QStringLiteral("/opens-over"));
+        QCOMPARE(navigator.names(), QStringList({"/", "/opens-over", "/over"}));
     }
 
     void modelMirrorsTheStack()

@@ -4,15 +4,14 @@ import Corvela.Ride
 
 Rectangle {
     id: page
-    required property var route
-    required property var screen
+    required property PlaceholderScreen screen
     color: Theme.background
 
     RoundBackButton {
         x: 16
         y: 16
         visible: Shell.navigator.depth > 1
-        onTapped: page.route.pop()
+        onTapped: page.screen.back()
     }
 
     Column {

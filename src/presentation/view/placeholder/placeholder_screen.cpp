@@ -4,9 +4,21 @@
 
 namespace corvela {
 
-PlaceholderScreen::PlaceholderScreen(QString screenName, QString routeName, QVariant argument)
-    : m_screenName(std::move(screenName)), m_routeName(std::move(routeName)), m_argument(std::move(argument))
+PlaceholderScreen::PlaceholderScreen(ScreenContext context, QString screenName, QString routeName, QVariant argument)
+    : m_context(std::move(context))
+    , m_screenName(std::move(screenName))
+    , m_routeName(std::move(routeName))
+    , m_argument(std::move(argument))
+{}
+
+QUrl PlaceholderScreen::view()
 {
+    return moduleView(QStringLiteral("presentation/view/placeholder/PlaceholderScreen.qml"));
+}
+
+void PlaceholderScreen::back()
+{
+    m_context.close();
 }
 
 QString PlaceholderScreen::argumentText() const

@@ -1,0 +1,73 @@
+#include "presentation/view/screen_context.h"
+
+#include "platform_channel/module_host.h"
+#include "presentation/localization.h"
+#include "presentation/widget/loading_dialog.h"
+#include "utils/analytics/analytics_event.h"
+#include "utils/toast_util.h"
+
+namespace corvela {
+
+ScreenContext::ScreenContext(Navigator &navigator, Localization &localization, ToastUtil &toasts)
+    : m_navigator(&navigator)
+    , m_localization(&localization)
+    , m_toasts(&toasts)
+{}
+
+ScreenContext ScreenContext::forRoute(Route &route) const
+{
+    ScreenContext context = *this;
+    context.m_route = &route;
+    return context;
+}
+
+QString ScreenContext::tr(const QString &key, const QStringList &args) const
+{
+    return m_localization->text(key, args);
+}
+
+void ScreenContext::close(const QVariant &result) const
+{
+    if (m_route)
+        m_route->pop(result);
+}
+
+PrimaryDialog *ScreenContext::showPrimaryDialog(const QString &message, std::function<void()> onPositiveTap,
+                                                const QString &positiveTitle,
+                                                DialogUtils::PrimaryDialogOptions options) const
+{
+    return DialogUtils::showPrimaryDialog(*m_navigator, message, std::move(onPositiveTap), positiveTitle,
+                                          std::move(options));
+}
+
+PrimaryDialog *ScreenContext::showServiceNotSupportDialog(std::function<void()> onChangeLocation) const
+{
+    return DialogUtils::showServiceNotSupportDialog(*m_navigator, *m_localization, std::move(onChangeLocation));
+}
+
+PrimaryDialog *ScreenContext::showOnGoingOrderDialog(std::function<void()> onConfirm) const
+{
+    return DialogUtils::showOnGoingOrderDialog(*m_navigator, *m_localization, std::move(onConfirm));
+}
+
+void ScreenContext::showLoading() const
+{
+    LoadingDialog::show(*m_navigator);
+}
+
+void ScreenContext::hideLoading() const
+{
+    LoadingDialog::hide();
+}
+
+void ScreenContext::track(const AnalyticsEvent &event) const
+{
+    event.send();
+}
+
+void ScreenContext::closeModule() const
+{
+    ModuleHost::requestClose();
+}
+
+} // namespace corvela

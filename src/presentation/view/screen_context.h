@@ -1,0 +1,69 @@
+#pragma once
+// What every screen controller is given: the navigator, the texts of the run's language, toasts,
+// dialogs and the loading indicator, the host app, and the screen's own route. Controllers reach
+// nothing else; the route table makes one per screen (docs/screens.md).
+
+#include "config/routes/navigator.h"
+#include "presentation/localization.h"
+#include "presentation/widget/bloc_listener_widget.h"
+#include "utils/dialog_utils.h"
+#include "utils/toast_util.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace corvela {
+
+struct AnalyticsEvent;
+
+class ScreenContext
+{
+public:
+    ScreenContext(Navigator &navigator, Localization &localization, ToastUtil &toasts);
+
+    // The same services for the screen of `route`.
+    ScreenContext forRoute(Route &route) const;
+
+    Navigator &navigator() const { return *m_navigator; }
+    const Localization &localization() const { return *m_localization; }
+    ToastUtil &toasts() const { return *m_toasts; }
+    // The text of a translation key.
+    QString tr(const QString &key, const QStringList &args = {}) const;
+
+    // The screen's route; null for a context not made for one, or once the route is gone.
+    Route *route() const { return m_route; }
+    // Closes the screen's route, handing `result` to whoever opened it; nothing unless it is on top.
+    void close(const QVariant &result = {}) const;
+
+    // Feeds `onState` every new state of `cubit` after the general feedback (an error state's
+    // toast, a loading state's indicator). Keep the listener as long as the screen.
+    template<typename CubitT>
+    std::unique_ptr<BlocListenerWidget<CubitT>> listen(CubitT &cubit,
+                                                       typename BlocListenerWidget<CubitT>::Listener onState) const
+    {
+        return std::make_unique<BlocListenerWidget<CubitT>>(cubit, *m_navigator, *m_toasts, std::move(onState));
+    }
+
+    // Dialogs (closed by their own buttons, which then run the action).
+    PrimaryDialog *showPrimaryDialog(const QString &message, std::function<void()> onPositiveTap,
+                                     const QString &positiveTitle,
+                                     DialogUtils::PrimaryDialogOptions options = {}) const;
+    PrimaryDialog *showServiceNotSupportDialog(std::function<void()> onChangeLocation) const;
+    PrimaryDialog *showOnGoingOrderDialog(std::function<void()> onConfirm) const;
+    void showLoading() const;
+    void hideLoading() const;
+
+    // The host app: an analytics event, and handing control back (the module closes). Other host
+    // calls are PlatformChannel's, which reach the same host.
+    void track(const AnalyticsEvent &event) const;
+    void closeModule() const;
+
+private:
+    QPointer<Navigator> m_navigator;
+    QPointer<Localization> m_localization;
+    QPointer<ToastUtil> m_toasts;
+    QPointer<Route> m_route;
+};
+
+} // namespace corvela
