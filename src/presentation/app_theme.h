@@ -23,6 +23,10 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor subtleText READ subtleText CONSTANT)
     Q_PROPERTY(QColor errorText READ errorText CONSTANT)
     Q_PROPERTY(QColor avatarGround READ avatarGround CONSTANT)
+    Q_PROPERTY(QColor primarySoft READ primarySoft CONSTANT)
+    Q_PROPERTY(QColor pageGround READ pageGround CONSTANT)
+    Q_PROPERTY(QColor divider READ divider CONSTANT)
+    Q_PROPERTY(QColor pressed READ pressed CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
 public:
     using QObject::QObject;
@@ -38,6 +42,14 @@ public:
     static QColor subtleText() { return QColor(0xFF6B7785); }
     static QColor errorText() { return QColor(0xFFB3261E); }
     static QColor avatarGround() { return QColor(0xFFE3E6EA); }
+    // The pale orange behind an orange icon.
+    static QColor primarySoft() { return QColor(0xFFFFF1E8); }
+    // The light grey ground of list pages and the strips between list sections.
+    static QColor pageGround() { return QColor(0xFFF3F4F6); }
+    // Thin lines between rows.
+    static QColor divider() { return QColor(0xFFE8EBEF); }
+    // A row or flat button while pressed.
+    static QColor pressed() { return QColor(0xFFF1F3F5); }
     // Falls back to the platform's default font where it is not installed.
     static QString fontFamily() { return QStringLiteral("GilroyMedium"); }
 };

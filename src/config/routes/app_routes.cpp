@@ -4,6 +4,7 @@
 #include "domain/entities/booking_params.h"
 #include "domain/entities/route_stop.h"
 #include "presentation/view/placeholder/placeholder_screen.h"
+#include "presentation/view/screen_list_save_place/list_save_place_screen.h"
 
 #include <QUrl>
 #include <QUrlQuery>
@@ -58,7 +59,7 @@ std::unique_ptr<Route> AppRoutes::onGenerateRoutes(const ScreenContext &services
     if (name == RouteNames::addSavePlace)
         return placeholderRoute(services, name, argument, QStringLiteral("AddSavePlaceScreen"));
     if (name == RouteNames::savePlaceList)
-        return placeholderRoute(services, name, {}, QStringLiteral("ListSavePlaceScreen"));
+        return screenRoute<ListSavePlaceScreen, ListSavePlaceCubit, AddLocationCubit>(services, name, {});
     if (name == RouteNames::addSingleLocation)
         return placeholderRoute(services, name, {}, QStringLiteral("AddSingleLocationScreen"));
     if (name == RouteNames::pickAddress)

@@ -7,6 +7,8 @@
 #include "domain/entities/for_other_booking_info.h"
 #include "injector/injector.h"
 #include "presentation/app_shell.h"
+#include "presentation/blocs/add_location/add_location_cubit.h"
+#include "presentation/blocs/list_save_place/list_save_place_cubit.h"
 #include "presentation/view/placeholder/placeholder_screen.h"
 
 #include <QTest>
@@ -65,6 +67,11 @@ private Q_SLOTS:
     {
         injector().registerFactory<CounterCubit>([] { return std::make_shared<CounterCubit>(); });
         injector().registerFactory<TextCubit>([] { return std::make_shared<TextCubit>(); });
+        // The state holders of the screens the table builds; none is started here.
+        injector().registerFactory<ListSavePlaceCubit>([] { return std::make_shared<ListSavePlaceCubit>(nullptr); });
+        injector().registerFactory<AddLocationCubit>([] {
+            return std::make_shared<AddLocationCubit>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        });
     }
 
     void cleanupTestCase() { injector().reset(); }
