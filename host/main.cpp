@@ -3,24 +3,30 @@
 //
 //   corvela-host [--profile FILE] [--unattended] [--quick-booking FILE]
 //                [--offscreen] [--screenshot FILE] [--after MS]
+//                [--journey FILE] [--sandbox] [--data DIR]
+//
+// --journey runs a scripted journey (host/journeys/README.md) and exits with its result;
+// --sandbox starts the stand-in back end in this process on a free port; --data keeps the
+// module's store, preferences and caches in DIR (a journey gets a fresh temporary one).
 
-#include "config/env/enviroment.h"
+#include "main.h"
 #include "config/settings.h"
 #include "core/async/detached.h"
 #include "core/platform/fixed_location_service.h"
 #include "injector/injector.h"
-#include "main.h"
+#include "journey_runner.h"
 #include "platform_channel/module_host.h"
 #include "presentation/quick_root_view.h"
 #include "profile_host.h"
+#include "sandbox_control.h"
+#include "sandbox_server.h"
 
-#include <QCoroNetworkReply>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -34,23 +40,17 @@ using namespace corvela;
 namespace {
 
 // Stages the sandbox as the profile asks, then starts the module.
-QCoro::Task<> prepareAndStart(Json orderStatus, QString env)
+QCoro::Task<> prepareAndStart(Json orderStatus, host::SandboxControl &sandbox)
 {
     if (!orderStatus.is_null()) {
+        const QString id = QString::fromStdString(orderStatus["order_id"].get<std::string>());
         try {
-            const QString base = EnvironmentConfig::create(env, Settings::current())->apiBaseUrl;
-            const QString id = QString::fromStdString(orderStatus["order_id"].get<std::string>());
-            QNetworkAccessManager network;
-            // The sandbox's controls sit at the root of its address, outside the API's mount path.
-            QUrl control(base);
-            control.setPath(QStringLiteral("/__sandbox/orders/%1/status").arg(QString::fromUtf8(QUrl::toPercentEncoding(id))),
-                            QUrl::StrictMode);
-            QNetworkRequest request(control);
-            request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-            const Json body{{"status", orderStatus["status"]}};
-            std::unique_ptr<QNetworkReply> reply(co_await network.post(request, QByteArray::fromStdString(body.dump())));
-            host::ProfileHost::print(Json{{"event", "sandboxOrderStatus"}, {"order_id", id.toStdString()},
-                                          {"http_status", reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()}});
+            QCoro::Task<Json> staging = sandbox.post(
+                QStringLiteral("/__sandbox/orders/%1/status").arg(QString::fromUtf8(QUrl::toPercentEncoding(id))),
+                Json{{"status", orderStatus["status"]}});
+            co_await staging;
+            host::ProfileHost::print(Json{
+                {"event", "sandboxOrderStatus"}, {"order_id", id.toStdString()}, {"status", orderStatus["status"]}});
         } catch (const std::exception &e) {
             std::fprintf(stderr, "corvela-host: cannot stage the sandbox: %s\n", e.what());
         }
@@ -58,42 +58,119 @@ QCoro::Task<> prepareAndStart(Json orderStatus, QString env)
     co_await corvela::main();
 }
 
+// The value of `--name VALUE` before the application parses its arguments, or nothing.
+std::optional<QByteArray> earlyOption(int argc, char *argv[], const char *name)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], name) == 0)
+            return i + 1 < argc ? QByteArray(argv[i + 1]) : QByteArray();
+    }
+    return std::nullopt;
+}
+
+// Points the platform's data, settings and cache folders into `dir`, before anything reads them.
+void useDataFolder(const QString &dir)
+{
+    for (const char *kind : {"data", "config", "cache"}) {
+        const QString path = QDir(dir).absoluteFilePath(QString::fromLatin1(kind));
+        QDir().mkpath(path);
+        qputenv(QByteArray("XDG_") + QByteArray(kind).toUpper() + "_HOME", QFile::encodeName(path));
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    // The platform is chosen before the application exists.
+    // The platform and the data folders are chosen before the application exists.
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--offscreen") == 0)
             qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::optional<QTemporaryDir> freshData;
+    if (const auto dir = earlyOption(argc, argv, "--data")) {
+        useDataFolder(QFile::decodeName(*dir));
+    } else if (earlyOption(argc, argv, "--journey")) {
+        freshData.emplace();
+        if (!freshData->isValid()) {
+            std::fprintf(stderr, "corvela-host: cannot make a data folder\n");
+            return 2;
+        }
+        useDataFolder(freshData->path());
+    }
 
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("corvela-host"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Development host of the Corvela Ride module."));
     parser.addHelpOption();
-    const QCommandLineOption profileOption(QStringLiteral("profile"), QStringLiteral("Host profile JSON."), QStringLiteral("file"),
+    const QCommandLineOption profileOption(QStringLiteral("profile"), QStringLiteral("Host profile JSON."),
+                                           QStringLiteral("file"),
                                            QStringLiteral(CORVELA_HOST_PROFILE_DIR "/default.json"));
-    const QCommandLineOption unattendedOption(QStringLiteral("unattended"),
-                                              QStringLiteral("Answer the payment picker from the profile instead of a window."));
-    const QCommandLineOption quickBookingOption(QStringLiteral("quick-booking"),
-                                                QStringLiteral("Send \"quickBooking\" with this file's JSON (null or a list of locations)."),
-                                                QStringLiteral("file"));
+    const QCommandLineOption unattendedOption(
+        QStringLiteral("unattended"),
+        QStringLiteral("Answer the payment picker from the profile instead of a window."));
+    const QCommandLineOption quickBookingOption(
+        QStringLiteral("quick-booking"),
+        QStringLiteral("Send \"quickBooking\" with this file's JSON (null or a list of locations)."),
+        QStringLiteral("file"));
     const QCommandLineOption offscreenOption(QStringLiteral("offscreen"), QStringLiteral("Render without a display."));
-    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"), QStringLiteral("Save the window as PNG and exit."),
-                                              QStringLiteral("file"));
+    const QCommandLineOption screenshotOption(
+        QStringLiteral("screenshot"), QStringLiteral("Save the window as PNG and exit."), QStringLiteral("file"));
     const QCommandLineOption afterOption(QStringLiteral("after"), QStringLiteral("Milliseconds before the screenshot."),
                                          QStringLiteral("ms"), QStringLiteral("3000"));
-    parser.addOptions({profileOption, unattendedOption, quickBookingOption, offscreenOption, screenshotOption, afterOption});
+    const QCommandLineOption journeyOption(QStringLiteral("journey"),
+                                           QStringLiteral("Run this journey and exit with its result."),
+                                           QStringLiteral("file"));
+    const QCommandLineOption sandboxOption(
+        QStringLiteral("sandbox"), QStringLiteral("Start the sandbox back end in this process on a free port."));
+    const QCommandLineOption dataOption(QStringLiteral("data"),
+                                        QStringLiteral("Folder for the module's store, preferences and caches."),
+                                        QStringLiteral("dir"));
+    parser.addOptions({profileOption, unattendedOption, quickBookingOption, offscreenOption, screenshotOption,
+                       afterOption, journeyOption, sandboxOption, dataOption});
     parser.process(app);
+
+    std::optional<host::Journey> journey;
+    if (parser.isSet(journeyOption)) {
+        try {
+            journey = host::loadJourney(parser.value(journeyOption));
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "corvela-host: %s\n", e.what());
+            return 2;
+        }
+    }
+
+    std::unique_ptr<sandbox::SandboxServer> sandboxServer;
+    std::optional<QTemporaryDir> sandboxDir;
+    if (parser.isSet(sandboxOption)) {
+        try {
+            sandboxServer = std::make_unique<sandbox::SandboxServer>();
+            sandboxDir.emplace();
+            const QString settingsPath = sandboxDir->filePath(QStringLiteral("settings.json"));
+            QFile settings(settingsPath);
+            if (!sandboxDir->isValid() || sandboxServer->start(0) == 0 ||
+                !settings.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                settings.write(sandboxServer->settingsJson()) < 0)
+                throw std::runtime_error("cannot start the sandbox");
+            settings.close();
+            qputenv("CORVELA_SETTINGS", QFile::encodeName(settingsPath));
+            Settings::setCurrent(Settings::load(settingsPath));
+            host::ProfileHost::print(Json{{"event", "sandbox"}, {"url", sandboxServer->baseUrl().toStdString()}});
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "corvela-host: %s\n", e.what());
+            return 2;
+        }
+    }
 
     host::HostProfile profile;
     try {
-        profile = host::HostProfile::load(parser.value(profileOption));
+        profile =
+            host::HostProfile::load(journey && journey->profile ? *journey->profile : parser.value(profileOption));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "corvela-host: %s\n", e.what());
         return 2;
     }
+    host::SandboxControl sandboxControl(host::SandboxControl::rootOf(Settings::current()));
 
     std::optional<QVariant> quickBooking;
     if (parser.isSet(quickBookingOption)) {
@@ -107,18 +184,44 @@ int main(int argc, char *argv[])
     }
 
     const bool screenshot = parser.isSet(screenshotOption);
-    const bool unattended = parser.isSet(unattendedOption) || parser.isSet(offscreenOption) || screenshot;
-    host::ProfileHost host(profile, unattended, [] { QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection); });
+    const bool unattended = parser.isSet(unattendedOption) || parser.isSet(offscreenOption) || screenshot || journey;
+    // A journey decides itself when to stop, also after the module closed.
+    host::ProfileHost host(profile, unattended, [closeExits = !journey] {
+        if (closeExits)
+            QMetaObject::invokeMethod(
+                qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    });
 
     // The phone's services, registered before the module starts.
     injector().registerSingleton<LocationService>(std::make_shared<FixedLocationService>(profile.device));
 
     auto rootView = std::make_shared<QuickRootView>(injector(), QSize(390, 844));
     ModuleHost::attach(host.connection(), rootView);
-    const QString env = profile.config.is_object() && profile.config.value("env", Json()).is_string()
-                            ? QString::fromStdString(profile.config["env"].get<std::string>())
-                            : QString();
-    startDetached(prepareAndStart(profile.sandboxOrderStatus, env));
+    const auto start = [&] { startDetached(prepareAndStart(profile.sandboxOrderStatus, sandboxControl)); };
+
+    std::unique_ptr<host::JourneyRunner> runner;
+    if (journey) {
+        for (const QString &method : journey->held)
+            host.hold(method);
+        // The journey answers the calls that it has answer steps for (the payment picker...).
+        for (const host::JourneyStep &step : journey->steps) {
+            if (step.kind == host::JourneyStep::Kind::answer)
+                host.hold(step.target);
+        }
+        runner = std::make_unique<host::JourneyRunner>(
+            *journey,
+            host::JourneyEnvironment{host, sandboxControl, [&rootView] { return rootView->window(); }, start});
+        // Begun once the event loop runs, so that its end can stop the loop.
+        QTimer::singleShot(0, &app, [&runner] {
+            startDetached([](host::JourneyRunner *r) -> QCoro::Task<> {
+                QCoro::Task<int> running = r->run();
+                const int result = co_await running;
+                QCoreApplication::exit(result);
+            }(runner.get()));
+        });
+    } else {
+        start();
+    }
 
     // Sent once the module shows (its handler is installed by then), however long start-up takes.
     QTimer quickBookingWait;

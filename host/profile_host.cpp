@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 
+#include <QCoroSignal>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -11,7 +12,15 @@ namespace corvela::host {
 
 namespace {
 
-Json toJson(const QVariant &v)
+// A JSON value as the JSON text a native host would hand over; null stays null.
+QVariant jsonText(const Json &json)
+{
+    return json.is_null() ? QVariant() : QVariant(QString::fromStdString(json.dump()));
+}
+
+} // namespace
+
+Json ProfileHost::toJson(const QVariant &v)
 {
     switch (v.typeId()) {
     case QMetaType::Bool:
@@ -41,37 +50,61 @@ Json toJson(const QVariant &v)
     }
 }
 
-// A JSON value as the JSON text a native host would hand over; null stays null.
-QVariant jsonText(const Json &json)
-{
-    return json.is_null() ? QVariant() : QVariant(QString::fromStdString(json.dump()));
-}
-
-} // namespace
-
 ProfileHost::ProfileHost(HostProfile profile, bool unattended, std::function<void()> onClose, QObject *parent)
-    : QObject(parent), m_profile(std::move(profile)), m_unattended(unattended), m_picker(m_profile.paymentMethods)
+    : QObject(parent)
+    , m_profile(std::move(profile))
+    , m_unattended(unattended)
+    , m_picker(m_profile.paymentMethods)
 {
     m_connection = std::make_shared<InProcessHostConnection>(
         [this](QString channel, QString method, QVariant arguments) -> QCoro::Task<QVariant> {
             return [](ProfileHost *self, QString channel, QString method, QVariant arguments) -> QCoro::Task<QVariant> {
-                Json line{{"channel", channel.toStdString()}, {"method", method.toStdString()}, {"arguments", toJson(arguments)}};
+                Json line{{"channel", channel.toStdString()},
+                          {"method", method.toStdString()},
+                          {"arguments", toJson(arguments)}};
+                const qsizetype index = self->m_calls.size();
+                self->m_calls.append(HostCall::made(method, line["arguments"], false));
                 try {
-                    const QVariant result = co_await self->answer(method, arguments);
+                    const QVariant result = co_await self->answer(method, arguments, index);
                     line["answer"] = toJson(result);
+                    self->finish(index, line["answer"], std::nullopt);
                     print(line);
                     co_return result;
                 } catch (const std::exception &e) {
                     line["error"] = e.what();
+                    self->finish(index, nullptr, QString::fromUtf8(e.what()));
                     print(line);
                     throw;
                 }
             }(this, std::move(channel), std::move(method), std::move(arguments));
         },
-        [onClose = std::move(onClose)] {
+        [this, onClose = std::move(onClose)] {
+            m_closeRequested = true;
+            m_calls.append(HostCall::made(QStringLiteral("closeModule"), nullptr, false));
+            m_calls.last().done = true;
             print(Json{{"event", "closeModule"}});
             onClose();
         });
+}
+
+void ProfileHost::finish(qsizetype index, const Json &answer, const std::optional<QString> &error)
+{
+    HostCall &call = m_calls[index];
+    call.done = true;
+    call.answer = answer;
+    call.error = error;
+}
+
+bool ProfileHost::answerHeld(const QString &method, const QVariant &answer)
+{
+    for (HostCall &call : m_calls) {
+        if (call.held && !call.heldAnswer && call.method == method) {
+            call.heldAnswer = answer;
+            Q_EMIT heldCallAnswered();
+            return true;
+        }
+    }
+    return false;
 }
 
 void ProfileHost::print(const Json &line)
@@ -80,8 +113,19 @@ void ProfileHost::print(const Json &line)
     std::fflush(stdout);
 }
 
-QCoro::Task<QVariant> ProfileHost::answer(QString method, QVariant arguments)
+QCoro::Task<QVariant> ProfileHost::answer(QString method, QVariant arguments, qsizetype index)
 {
+    if (m_held.contains(method)) {
+        QPointer self(this);
+        m_calls[index].held = true;
+        while (!m_calls[index].heldAnswer) {
+            auto answered = qCoro(this, &ProfileHost::heldCallAnswered);
+            co_await answered;
+            if (!self)
+                co_return QVariant();
+        }
+        co_return *m_calls[index].heldAnswer;
+    }
     if (method == QLatin1String("setConfig"))
         co_return jsonText(m_profile.config);
     if (method == QLatin1String("getPickup")) {
@@ -104,8 +148,8 @@ QCoro::Task<QVariant> ProfileHost::answer(QString method, QVariant arguments)
         const QRegularExpression pattern(m_profile.phonePattern);
         co_return pattern.match(arguments.toString()).hasMatch();
     }
-    if (method == QLatin1String("openWebPage") || method == QLatin1String("onCreateOrderSuccess")
-        || method == QLatin1String("trackEvent"))
+    if (method == QLatin1String("openWebPage") || method == QLatin1String("onCreateOrderSuccess") ||
+        method == QLatin1String("trackEvent"))
         co_return QVariant();
     if (method == QLatin1String("createOrderDeeplink")) {
         // Handed out once, like a deep link that has been followed.
@@ -121,13 +165,25 @@ QCoro::Task<QVariant> ProfileHost::answer(QString method, QVariant arguments)
 
 QCoro::Task<> ProfileHost::sendQuickBooking(QVariant argument)
 {
-    Json line{{"channel", "channelFromNative"}, {"method", "quickBooking"}, {"arguments", toJson(argument)}};
+    return callModule(QStringLiteral("quickBooking"), std::move(argument));
+}
+
+QCoro::Task<> ProfileHost::callModule(QString method, QVariant argument)
+{
+    QPointer self(this);
+    Json line{{"channel", "channelFromNative"}, {"method", method.toStdString()}, {"arguments", toJson(argument)}};
+    const qsizetype index = m_calls.size();
+    m_calls.append(HostCall::made(method, line["arguments"], true));
     try {
-        const QVariant result = co_await m_connection->callModule(QStringLiteral("channelFromNative"),
-                                                                  QStringLiteral("quickBooking"), argument);
+        const QVariant result =
+            co_await m_connection->callModule(QStringLiteral("channelFromNative"), method, argument);
         line["answer"] = toJson(result);
+        if (self)
+            finish(index, line["answer"], std::nullopt);
     } catch (const std::exception &e) {
         line["error"] = e.what();
+        if (self)
+            finish(index, nullptr, QString::fromUtf8(e.what()));
     }
     print(line);
 }

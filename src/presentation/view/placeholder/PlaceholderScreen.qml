@@ -6,10 +6,15 @@ Rectangle {
     id: page
     required property PlaceholderScreen screen
     color: Theme.background
+    // The screen's name is its handle for journeys and screen readers alike.
+    Accessible.role: Accessible.Pane
+    Accessible.name: page.screen.screenName
 
     RoundBackButton {
         x: 16
         y: 16
+        Accessible.role: Accessible.Button
+        Accessible.name: "Back"
         visible: Shell.navigator.depth > 1
         onTapped: page.screen.back()
     }

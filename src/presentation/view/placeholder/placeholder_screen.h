@@ -32,7 +32,7 @@ public:
     // The back button: closes the stand-in without a result.
     Q_INVOKABLE void back();
 
-    // A readable line for any argument: its text, or its type and size.
+    // A readable line for any argument: its text, the stops of a route, or its type and size.
     static QString describe(const QVariant &argument);
 
 private:

@@ -1,0 +1,431 @@
+#include "journey_runner.h"
+
+#include "core/async/detached.h"
+#include "item_finder.h"
+#include "json_subset.h"
+#include "profile_host.h"
+#include "sandbox_control.h"
+#include "window_driver.h"
+
+#include <QCoroTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace corvela::host {
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = WindowDriver::Clock;
+using Check = std::function<std::optional<QString>()>;
+
+constexpr qsizetype recentCount = 8;
+
+// Runs `check` until it finds nothing wrong or the time is up; gives the last thing wrong.
+QCoro::Task<std::optional<QString>> poll(Check check, Clock::time_point deadline)
+{
+    for (;;) {
+        std::optional<QString> why = check();
+        if (!why || Clock::now() >= deadline)
+            co_return why;
+        co_await QCoro::sleepFor(40ms);
+    }
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString shortened(QString text, qsizetype limit = 160)
+{
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text.size() > limit ? text.left(limit - 3) + QStringLiteral("...") : text;
+}
+
+QString jsonLine(const Json &value)
+{
+    return QString::fromStdString(value.dump());
+}
+
+// A JSON value as the JSON text a native host hands over; null stays null.
+QVariant jsonText(const Json &value)
+{
+    return value.is_null() ? QVariant() : QVariant(QString::fromStdString(value.dump()));
+}
+
+QString describeCall(const HostCall &call)
+{
+    QString line = (call.toModule ? QStringLiteral("host -> module ") : QString()) + call.method + QLatin1Char(' ') +
+                   shortened(jsonLine(call.arguments), 100);
+    if (call.error)
+        line += QStringLiteral(" -> error: ") + *call.error;
+    else if (call.done)
+        line += QStringLiteral(" -> ") + shortened(jsonLine(call.answer), 100);
+    else
+        line += call.held ? QStringLiteral(" (waits for the journey's answer)") : QStringLiteral(" (unanswered)");
+    return line;
+}
+
+QString joined(const QStringList &texts)
+{
+    QStringList out;
+    for (const QString &t : texts)
+        out.append(quoted(shortened(t, 80)));
+    return out.isEmpty() ? QStringLiteral("(none)") : out.join(QStringLiteral(", "));
+}
+
+QString requestPath(const Json &request)
+{
+    return QUrl(QString::fromStdString(request.value("url", std::string()))).path();
+}
+
+} // namespace
+
+JourneyRunner::JourneyRunner(Journey journey, JourneyEnvironment environment)
+    : m_journey(std::move(journey))
+    , m_env(std::move(environment))
+{}
+
+QString JourneyRunner::expected(const JourneyStep &step)
+{
+    using K = JourneyStep::Kind;
+    switch (step.kind) {
+    case K::sandbox:
+        return QStringLiteral("the sandbox to take %1 %2").arg(step.value, jsonLine(step.json));
+    case K::start:
+        return QStringLiteral("the module to start");
+    case K::wait:
+        return quoted(step.target) + QStringLiteral(" shown");
+    case K::waitGone:
+        return quoted(step.target) + QStringLiteral(" no longer shown");
+    case K::tap:
+        return QStringLiteral("a tap on ") + quoted(step.target);
+    case K::type:
+        return QStringLiteral("%1 typed into %2").arg(quoted(step.value), quoted(step.target));
+    case K::back:
+        return QStringLiteral("the back action delivered to the window");
+    case K::scroll:
+        return QStringLiteral("%1 shown in the list %2").arg(quoted(step.value), quoted(step.target));
+    case K::turn:
+        return QStringLiteral("the wheel picker %1 turned to %2").arg(quoted(step.target), quoted(step.value));
+    case K::drag:
+        return QStringLiteral("%1 dragged by %2, %3").arg(quoted(step.target)).arg(step.by.x()).arg(step.by.y());
+    case K::expectCall:
+        return QStringLiteral("a host call %1%2")
+            .arg(step.target, step.json.is_null() ? QString() : QStringLiteral(" holding ") + jsonLine(step.json));
+    case K::expectRequest:
+        return QStringLiteral("an HTTP request %1 .../%2")
+            .arg(step.target, step.value.mid(step.value.startsWith(QLatin1Char('/')) ? 1 : 0));
+    case K::expectClose:
+        return QStringLiteral("the module to ask the host to close it");
+    case K::answer:
+        return QStringLiteral("a call of %1 waiting for the answer %2").arg(step.target, jsonLine(step.json));
+    case K::send:
+        return QStringLiteral("the module to take %1 %2").arg(step.target, shortened(jsonLine(step.json)));
+    case K::screenshot:
+        return QStringLiteral("the window saved to ") + step.value;
+    }
+    return {};
+}
+
+QCoro::Task<int> JourneyRunner::run()
+{
+    const auto began = Clock::now();
+    for (const JourneyStep &step : m_journey.steps) {
+        ProfileHost::print(Json{{"event", "step"}, {"line", step.line}, {"step", step.source.toStdString()}});
+        QCoro::Task<std::optional<QString>> performing = perform(step);
+        const std::optional<QString> failure = co_await performing;
+        if (failure) {
+            QCoro::Task<QString> reporting = report(step, *failure);
+            const QString text = co_await reporting;
+            std::fprintf(stderr, "%s", text.toUtf8().constData());
+            std::fflush(stderr);
+            co_return 1;
+        }
+    }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
+    ProfileHost::print(Json{{"event", "journey"},
+                            {"name", m_journey.name.toStdString()},
+                            {"result", "passed"},
+                            {"steps", m_journey.steps.size()},
+                            {"ms", ms}});
+    co_return 0;
+}
+
+QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &step)
+{
+    using K = JourneyStep::Kind;
+    const Clock::time_point deadline = Clock::now() + step.timeout;
+    const auto window = [this]() -> QQuickWindow * { return m_env.window(); };
+    const auto noWindow = [this] {
+        return m_env.host.closeRequested() ? QStringLiteral("the module has closed")
+                                           : QStringLiteral("the module shows no window");
+    };
+
+    // The shown item that `target` names and that a finger can reach (or the first shown one
+    // when `reachable` is off); the reason when there is none.
+    QPointer<QQuickItem> found;
+    const auto findItem = [&](const QString &target, bool reachable) -> Check {
+        return [&, target, reachable]() -> std::optional<QString> {
+            QQuickWindow *w = window();
+            if (!w)
+                return noWindow();
+            const QList<QQuickItem *> items = ItemFinder(*w).find(target);
+            if (items.isEmpty())
+                return QStringLiteral("%1 is not shown").arg(quoted(target));
+            std::optional<QString> why;
+            for (QQuickItem *item : items) {
+                const std::optional<QString> blocker = reachable ? WindowDriver(*w).tapBlocker(*item) : std::nullopt;
+                if (!blocker) {
+                    found = item;
+                    return std::nullopt;
+                }
+                why = why.value_or(quoted(target) + QLatin1Char(' ') + *blocker);
+            }
+            return why;
+        };
+    };
+
+    switch (step.kind) {
+    case K::sandbox:
+        try {
+            QCoro::Task<Json> posting = m_env.sandbox.post(step.value, step.json);
+            co_await posting;
+        } catch (const std::exception &e) {
+            co_return QString::fromUtf8(e.what());
+        }
+        co_return std::nullopt;
+
+    case K::start:
+        m_env.start();
+        co_return std::nullopt;
+
+    case K::wait: {
+        const Check shown = findItem(step.target, false);
+        co_return co_await poll(shown, deadline);
+    }
+
+    case K::waitGone: {
+        const Check gone = [&]() -> std::optional<QString> {
+            QQuickWindow *w = window();
+            if (w && !ItemFinder(*w).find(step.target).isEmpty())
+                return QStringLiteral("it stayed on screen");
+            return std::nullopt;
+        };
+        co_return co_await poll(gone, deadline);
+    }
+
+    case K::tap:
+    case K::type: {
+        const Check reachable = findItem(step.target, true);
+        if (auto why = co_await poll(reachable, deadline))
+            co_return why;
+        QQuickWindow *w = window();
+        if (!w || !found)
+            co_return noWindow();
+        WindowDriver(*w).tap(WindowDriver::centreOf(*found));
+        if (step.kind == K::tap)
+            co_return std::nullopt;
+        const Check focused = [&]() -> std::optional<QString> {
+            QQuickWindow *w = window();
+            const QQuickItem *focus = w ? w->activeFocusItem() : nullptr;
+            if (found && focus && (focus == found || found->isAncestorOf(focus)))
+                return std::nullopt;
+            return QStringLiteral("the tap did not give it the keyboard focus (the focus is on %1)")
+                .arg(focus ? ItemFinder::describe(*focus) : QStringLiteral("nothing"));
+        };
+        if (auto why = co_await poll(focused, deadline))
+            co_return why;
+        if (QQuickWindow *typing = window())
+            WindowDriver(*typing).typeText(step.value);
+        co_return std::nullopt;
+    }
+
+    case K::back:
+        if (QQuickWindow *w = window()) {
+            WindowDriver(*w).pressBack();
+            co_return std::nullopt;
+        }
+        co_return noWindow();
+
+    case K::scroll:
+    case K::turn: {
+        const Check shown = findItem(step.target, false);
+        if (auto why = co_await poll(shown, deadline))
+            co_return why;
+        QQuickWindow *w = window();
+        if (!w || !found)
+            co_return noWindow();
+        WindowDriver driver(*w);
+        QCoro::Task<std::optional<QString>> moving = step.kind == K::scroll
+                                                         ? driver.scrollTo(found, step.value, deadline)
+                                                         : driver.turnTo(found, step.value, deadline);
+        const std::optional<QString> why = co_await moving;
+        if (why)
+            co_return quoted(step.kind == K::scroll ? step.value : step.target) + QLatin1Char(' ') + *why;
+        co_return std::nullopt;
+    }
+
+    case K::drag: {
+        const Check reachable = findItem(step.target, true);
+        if (auto why = co_await poll(reachable, deadline))
+            co_return why;
+        QQuickWindow *w = window();
+        if (!w || !found)
+            co_return noWindow();
+        WindowDriver driver(*w);
+        QCoro::Task<> dragging = driver.drag(WindowDriver::centreOf(*found), step.by);
+        co_await dragging;
+        co_return std::nullopt;
+    }
+
+    case K::expectCall: {
+        const Check called = [&]() -> std::optional<QString> {
+            const QList<HostCall> &calls = m_env.host.calls();
+            QStringList seen;
+            for (qsizetype i = 0; i < calls.size(); ++i) {
+                const HostCall &call = calls[i];
+                if (call.toModule || call.method != step.target || m_matchedCalls.contains(i))
+                    continue;
+                if (step.json.is_null() || jsonContains(call.arguments, step.json)) {
+                    m_matchedCalls.insert(i);
+                    return std::nullopt;
+                }
+                seen.append(shortened(jsonLine(call.arguments), 100));
+            }
+            if (seen.isEmpty())
+                return QStringLiteral("no (further) call of %1 came").arg(step.target);
+            return QStringLiteral("%1 came with other arguments: %2").arg(step.target, seen.join(QStringLiteral("; ")));
+        };
+        co_return co_await poll(called, deadline);
+    }
+
+    case K::expectRequest: {
+        QCoro::Task<std::optional<QString>> requested = expectRequest(step);
+        co_return co_await requested;
+    }
+
+    case K::expectClose: {
+        const Check closed = [&]() -> std::optional<QString> {
+            if (m_env.host.closeRequested())
+                return std::nullopt;
+            return QStringLiteral("the module did not ask to close");
+        };
+        co_return co_await poll(closed, deadline);
+    }
+
+    case K::answer: {
+        const Check answered = [&]() -> std::optional<QString> {
+            if (m_env.host.answerHeld(step.target, jsonText(step.json)))
+                return std::nullopt;
+            return QStringLiteral("no call of %1 waits for an answer").arg(step.target);
+        };
+        co_return co_await poll(answered, deadline);
+    }
+
+    case K::send: {
+        const qsizetype index = m_env.host.calls().size();
+        startDetached(m_env.host.callModule(step.target, jsonText(step.json)));
+        const Check taken = [&]() -> std::optional<QString> {
+            const HostCall &call = m_env.host.calls().at(index);
+            if (!call.done)
+                return QStringLiteral("the module did not answer");
+            if (call.error)
+                return QStringLiteral("the module answered with an error: ") + *call.error;
+            return std::nullopt;
+        };
+        co_return co_await poll(taken, deadline);
+    }
+
+    case K::screenshot: {
+        QQuickWindow *w = window();
+        if (!w)
+            co_return noWindow();
+        const QFileInfo file(step.value);
+        QDir().mkpath(file.absolutePath());
+        if (!w->grabWindow().save(file.absoluteFilePath()))
+            co_return QStringLiteral("cannot write ") + file.absoluteFilePath();
+        ProfileHost::print(Json{{"event", "screenshot"}, {"file", file.absoluteFilePath().toStdString()}});
+        co_return std::nullopt;
+    }
+    }
+    co_return QStringLiteral("unknown step");
+}
+
+QCoro::Task<std::optional<QString>> JourneyRunner::expectRequest(const JourneyStep &step)
+{
+    const Clock::time_point deadline = Clock::now() + step.timeout;
+    for (;;) {
+        QStringList seen;
+        try {
+            QCoro::Task<Json> listing = m_env.sandbox.requests();
+            const Json requests = co_await listing;
+            for (size_t i = 0; i < requests.size(); ++i) {
+                const Json &request = requests.at(i);
+                const QString path = requestPath(request);
+                if (request.value("method", std::string()) != step.target.toStdString() || !path.endsWith(step.value) ||
+                    m_matchedRequests.contains(qsizetype(i)))
+                    continue;
+                m_matchedRequests.insert(qsizetype(i));
+                co_return std::nullopt;
+            }
+        } catch (const std::exception &e) {
+            co_return QString::fromUtf8(e.what());
+        }
+        if (Clock::now() >= deadline)
+            co_return QStringLiteral("no (further) such request reached the sandbox");
+        co_await QCoro::sleepFor(100ms);
+    }
+}
+
+QCoro::Task<QString> JourneyRunner::report(const JourneyStep &step, const QString &failure)
+{
+    QString out =
+        QStringLiteral("journey %1 failed at line %2: %3\n").arg(m_journey.name).arg(step.line).arg(step.source);
+    out += QStringLiteral("  expected: %1 within %2 ms\n").arg(expected(step)).arg(step.timeout.count());
+    out += QStringLiteral("  but: %1\n").arg(failure);
+    out += QStringLiteral("  on screen:\n");
+    if (QQuickWindow *w = m_env.window()) {
+        const ItemFinder finder(*w);
+        out += QStringLiteral("    accessible names: %1\n").arg(joined(finder.shownNames()));
+        out += QStringLiteral("    texts: %1\n").arg(joined(finder.shownTexts()));
+    } else {
+        out += m_env.host.closeRequested() ? QStringLiteral("    nothing: the module has closed\n")
+                                           : QStringLiteral("    nothing: the module shows no window\n");
+    }
+
+    const QList<HostCall> &calls = m_env.host.calls();
+    out += QStringLiteral("  last host calls (oldest first):\n");
+    if (calls.isEmpty())
+        out += QStringLiteral("    (none)\n");
+    for (qsizetype i = qMax<qsizetype>(0, calls.size() - recentCount); i < calls.size(); ++i)
+        out += QStringLiteral("    ") + describeCall(calls[i]) + QLatin1Char('\n');
+
+    out += QStringLiteral("  last HTTP requests (oldest first):\n");
+    try {
+        QCoro::Task<Json> listing = m_env.sandbox.requests();
+        const Json requests = co_await listing;
+        if (requests.empty())
+            out += QStringLiteral("    (none)\n");
+        for (size_t i = requests.size() > size_t(recentCount) ? requests.size() - recentCount : 0; i < requests.size();
+             ++i) {
+            const Json &r = requests.at(i);
+            QString line = QString::fromStdString(r.value("method", std::string())) + QLatin1Char(' ') +
+                           QString::fromStdString(r.value("url", std::string()));
+            if (const std::string body = r.value("body", std::string()); !body.empty())
+                line += QLatin1Char(' ') + QString::fromStdString(body);
+            out += QStringLiteral("    ") + shortened(line) + QLatin1Char('\n');
+        }
+    } catch (const std::exception &e) {
+        out += QStringLiteral("    cannot list them: %1\n").arg(QString::fromUtf8(e.what()));
+    }
+    co_return out;
+}
+
+} // namespace corvela::host

@@ -1,0 +1,225 @@
+// The journey runner's finger and eyes on a small scene: controls found by accessible name or
+// text, taps that reach a control or are refused like a finger's, typing, the back key, lists
+// scrolled, a wheel picker turned and a drag measured by the control that received it.
+
+#include "item_finder.h"
+#include "window_driver.h"
+
+#include <QCoroTask>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QtTest>
+
+using namespace corvela::host;
+using namespace std::chrono_literals;
+
+namespace {
+
+const char *sceneQml = R"(
+import QtQuick
+import QtQuick.Controls
+Item {
+    id: root
+    width: 390; height: 844
+    focus: true
+    property int goTaps: 0
+    property int coveredTaps: 0
+    property int backs: 0
+    property point dragged
+    Keys.onBackPressed: root.backs++
+    Column {
+        Rectangle {
+            width: 200; height: 40
+            Accessible.name: "Go"
+            Text { anchors.centerIn: parent; text: "Go now" }
+            MouseArea { anchors.fill: parent; onClicked: root.goTaps++ }
+        }
+        Rectangle {
+            width: 200; height: 40
+            Accessible.name: "Off"
+            MouseArea { anchors.fill: parent; enabled: false }
+        }
+        Item {
+            width: 200; height: 40
+            Rectangle {
+                anchors.fill: parent
+                Accessible.name: "Hidden"
+                MouseArea { anchors.fill: parent; onClicked: root.coveredTaps++ }
+            }
+            Rectangle { anchors.fill: parent; color: "grey"; MouseArea { anchors.fill: parent } }
+        }
+        Text { text: "Invisible"; visible: false }
+        TextInput { width: 200; height: 30; Accessible.name: "Phone" }
+        ListView {
+            width: 200; height: 200; clip: true
+            Accessible.name: "Places"
+            model: 40
+            delegate: Text { required property int index; height: 30; text: "Place " + index }
+        }
+        Tumbler { Accessible.name: "Hour"; model: 24; height: 120; visibleItemCount: 3 }
+        Rectangle {
+            width: 300; height: 150
+            Accessible.name: "Map"
+            MouseArea {
+                anchors.fill: parent
+                property point start
+                onPressed: mouse => start = Qt.point(mouse.x, mouse.y)
+                onReleased: mouse => root.dragged = Qt.point(mouse.x - start.x, mouse.y - start.y)
+            }
+        }
+    }
+}
+)";
+
+auto deadline(std::chrono::milliseconds in = 5s)
+{
+    return WindowDriver::Clock::now() + in;
+}
+
+// Fails the test with the reason when there is one.
+#define QVERIFY_NO_REASON(expr)                                                                                        \
+    do {                                                                                                               \
+        const std::optional<QString> reason = (expr);                                                                  \
+        QVERIFY2(!reason, qPrintable(reason.value_or(QString())));                                                     \
+    } while (false)
+
+} // namespace
+
+class TestWindowDriver : public QObject
+{
+    Q_OBJECT
+
+private:
+    QQmlEngine m_engine;
+    std::unique_ptr<QQuickView> m_view;
+
+    QQuickItem *root() const { return m_view->rootObject(); }
+    QQuickItem *one(const QString &target) const
+    {
+        const QList<QQuickItem *> items = ItemFinder(*m_view).find(target);
+        return items.isEmpty() ? nullptr : items.first();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_view = std::make_unique<QQuickView>(&m_engine, nullptr);
+        QQmlComponent component(&m_engine);
+        component.setData(sceneQml, QUrl(QStringLiteral("memory:/Scene.qml")));
+        QTRY_VERIFY(!component.isLoading());
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        m_view->setContent(QUrl(), &component, component.create());
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    }
+
+    void cleanup() { m_view.reset(); }
+
+    void findsByNameThenTextAndOnlyWhatIsShown()
+    {
+        const ItemFinder finder(*m_view);
+        QCOMPARE(finder.find(QStringLiteral("Go")).size(), 1);
+        QCOMPARE(ItemFinder::accessibleName(*finder.find(QStringLiteral("Go")).first()), QStringLiteral("Go"));
+        QCOMPARE(ItemFinder::text(*finder.find(QStringLiteral("Go now")).first()), QStringLiteral("Go now"));
+        QCOMPARE(finder.find(QStringLiteral("Go*")).size(), 1); // the name wins over the text
+        QVERIFY(finder.find(QStringLiteral("Invisible")).isEmpty());
+        QVERIFY(!finder.find(QStringLiteral("Place 3")).isEmpty());
+        QVERIFY2(finder.find(QStringLiteral("Place 30")).isEmpty(), "clipped away by its list");
+        QVERIFY(finder.shownNames().contains(QStringLiteral("Places")));
+        QVERIFY(finder.shownTexts().contains(QStringLiteral("Go now")));
+        QVERIFY(!finder.shownTexts().contains(QStringLiteral("Invisible")));
+    }
+
+    void tapReachesTheControl()
+    {
+        WindowDriver driver(*m_view);
+        QQuickItem *go = one(QStringLiteral("Go"));
+        QVERIFY(go);
+        QVERIFY_NO_REASON(driver.tapBlocker(*go));
+        driver.tap(WindowDriver::centreOf(*go));
+        QCOMPARE(root()->property("goTaps").toInt(), 1);
+        // Its label is part of it.
+        QVERIFY_NO_REASON(driver.tapBlocker(*one(QStringLiteral("Go now"))));
+    }
+
+    void tapRefusedLikeAFinger_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disabled") << "Off"
+                                  << "is disabled";
+        QTest::newRow("covered") << "Hidden"
+                                 << "is covered: a tap at (100, 100) lands on MouseArea";
+    }
+
+    void tapRefusedLikeAFinger()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        WindowDriver driver(*m_view);
+        QQuickItem *item = one(target);
+        QVERIFY(item);
+        const std::optional<QString> blocker = driver.tapBlocker(*item);
+        const QQuickItem *hit = ItemFinder(*m_view).inputItemAt(WindowDriver::centreOf(*item));
+        QVERIFY2(blocker, qPrintable(hit ? ItemFinder::describe(*hit) : QStringLiteral("nothing")));
+        QVERIFY2(blocker->startsWith(reason), qPrintable(*blocker));
+        // A finger there reaches what lies on top, never the covered control.
+        driver.tap(WindowDriver::centreOf(*item));
+        QCOMPARE(root()->property("coveredTaps").toInt(), 0);
+    }
+
+    void typesIntoTheFocusedFieldAndSendsBack()
+    {
+        WindowDriver driver(*m_view);
+        QQuickItem *phone = one(QStringLiteral("Phone"));
+        QVERIFY(phone);
+        driver.tap(WindowDriver::centreOf(*phone));
+        QTRY_COMPARE(m_view->activeFocusItem(), phone);
+        driver.typeText(QStringLiteral("0901 234 ăn"));
+        QCOMPARE(phone->property("text").toString(), QStringLiteral("0901 234 ăn"));
+
+        root()->forceActiveFocus();
+        driver.pressBack();
+        QCOMPARE(root()->property("backs").toInt(), 1);
+    }
+
+    void scrollsAListBothWays()
+    {
+        WindowDriver driver(*m_view);
+        QQuickItem *list = one(QStringLiteral("Places"));
+        QVERIFY(list);
+        QVERIFY_NO_REASON(QCoro::waitFor(driver.scrollTo(list, QStringLiteral("Place 35"), deadline(10s))));
+        QVERIFY(!ItemFinder(*m_view).find(QStringLiteral("Place 35")).isEmpty());
+        QVERIFY_NO_REASON(QCoro::waitFor(driver.scrollTo(list, QStringLiteral("Place 1"), deadline(10s))));
+        const std::optional<QString> missing =
+            QCoro::waitFor(driver.scrollTo(list, QStringLiteral("Place 99"), deadline(15s)));
+        QVERIFY(missing);
+        QVERIFY2(missing->contains(QStringLiteral("both ends")), qPrintable(*missing));
+    }
+
+    void turnsAWheelPicker()
+    {
+        WindowDriver driver(*m_view);
+        QQuickItem *hour = one(QStringLiteral("Hour"));
+        QVERIFY(hour);
+        QVERIFY_NO_REASON(QCoro::waitFor(driver.turnTo(hour, QStringLiteral("3"), deadline(10s))));
+        QCOMPARE(hour->property("currentIndex").toInt(), 3);
+        const std::optional<QString> missing =
+            QCoro::waitFor(driver.turnTo(hour, QStringLiteral("25"), deadline(1500ms)));
+        QVERIFY(missing);
+    }
+
+    void dragsByTheDistance()
+    {
+        WindowDriver driver(*m_view);
+        QQuickItem *map = one(QStringLiteral("Map"));
+        QVERIFY(map);
+        QCoro::waitFor(driver.drag(WindowDriver::centreOf(*map), QPointF(80, -40)));
+        QCOMPARE(root()->property("dragged").toPointF(), QPointF(80, -40));
+    }
+};
+
+QTEST_MAIN(TestWindowDriver)
+#include "test_window_driver.moc"
