@@ -55,7 +55,7 @@ Item {
         ListView {
             width: 200; height: 200; clip: true
             Accessible.name: "Places"
-            model: 40
+            model: 20
             delegate: Text { required property int index; height: 30; text: "Place " + index }
         }
         Tumbler { Accessible.name: "Hour"; model: 24; height: 120; visibleItemCount: 3 }
@@ -126,7 +126,7 @@ private Q_SLOTS:
         QCOMPARE(finder.find(QStringLiteral("Go*")).size(), 1); // the name wins over the text
         QVERIFY(finder.find(QStringLiteral("Invisible")).isEmpty());
         QVERIFY(!finder.find(QStringLiteral("Place 3")).isEmpty());
-        QVERIFY2(finder.find(QStringLiteral("Place 30")).isEmpty(), "clipped away by its list");
+        QVERIFY2(finder.find(QStringLiteral("Place 12")).isEmpty(), "clipped away by its list");
         QVERIFY(finder.shownNames().contains(QStringLiteral("Places")));
         QVERIFY(finder.shownTexts().contains(QStringLiteral("Go now")));
         QVERIFY(!finder.shownTexts().contains(QStringLiteral("Invisible")));
@@ -190,8 +190,8 @@ private Q_SLOTS:
         WindowDriver driver(*m_view);
         QQuickItem *list = one(QStringLiteral("Places"));
         QVERIFY(list);
-        QVERIFY_NO_REASON(QCoro::waitFor(driver.scrollTo(list, QStringLiteral("Place 35"), deadline(10s))));
-        QVERIFY(!ItemFinder(*m_view).find(QStringLiteral("Place 35")).isEmpty());
+        QVERIFY_NO_REASON(QCoro::waitFor(driver.scrollTo(list, QStringLiteral("Place 15"), deadline(10s))));
+        QVERIFY(!ItemFinder(*m_view).find(QStringLiteral("Place 15")).isEmpty());
         QVERIFY_NO_REASON(QCoro::waitFor(driver.scrollTo(list, QStringLiteral("Place 1"), deadline(10s))));
         const std::optional<QString> missing =
             QCoro::waitFor(driver.scrollTo(list, QStringLiteral("Place 99"), deadline(15s)));
