@@ -234,6 +234,8 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
             co_return std::nullopt;
         const Check focused = [&]() -> std::optional<QString> {
             QQuickWindow *w = window();
+            if (w && !w->isActive())
+                w->requestActivate(); // keys go to the active window only
             const QQuickItem *focus = w ? w->activeFocusItem() : nullptr;
             if (found && focus && (focus == found || found->isAncestorOf(focus)))
                 return std::nullopt;
@@ -247,12 +249,23 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
         co_return std::nullopt;
     }
 
-    case K::back:
-        if (QQuickWindow *w = window()) {
-            WindowDriver(*w).pressBack();
-            co_return std::nullopt;
-        }
-        co_return noWindow();
+    case K::back: {
+        // Keys go to the active window: a window system without a window manager (Xvfb) leaves
+        // a new window inactive until it asks.
+        const Check active = [&]() -> std::optional<QString> {
+            QQuickWindow *w = window();
+            if (!w)
+                return noWindow();
+            if (w->isActive())
+                return std::nullopt;
+            w->requestActivate();
+            return QStringLiteral("the window does not become active, so it gets no keys");
+        };
+        if (auto why = co_await poll(active, deadline))
+            co_return why;
+        WindowDriver(*window()).pressBack();
+        co_return std::nullopt;
+    }
 
     case K::scroll:
     case K::turn: {
