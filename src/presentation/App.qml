@@ -1,5 +1,7 @@
 // The root view: draws the navigator's stack (pages, and dialogs over the page below them),
 // the toasts over everything, and forwards the system back action.
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Corvela.Ride
 
@@ -23,7 +25,7 @@ Item {
         delegate: Item {
             id: entry
             required property int index
-            required property QtObject route
+            required property Route route
             required property url view
             required property QtObject screen
             required property bool isDialog
@@ -68,11 +70,5 @@ Item {
     ToastOverlay {
         anchors.fill: parent
         z: 100000
-    }
-
-    Binding {
-        target: Shell.toasts
-        property: "keyboardVisible"
-        value: Qt.inputMethod.visible
     }
 }

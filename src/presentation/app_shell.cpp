@@ -4,6 +4,8 @@
 #include "injector/injector.h"
 #include "utils/logger.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QQmlEngine>
 #include <QQuickView>
 
@@ -63,6 +65,11 @@ std::unique_ptr<QQuickView> AppShell::createWindow(QQmlEngine &engine)
     view->setTitle(QStringLiteral("Corvela"));
     view->setColor(Qt::white);
     view->setResizeMode(QQuickView::SizeRootObjectToView);
+    // Toasts at the bottom make way for the on-screen keyboard.
+    QInputMethod *keyboard = QGuiApplication::inputMethod();
+    m_toasts->setKeyboardVisible(keyboard->isVisible());
+    connect(keyboard, &QInputMethod::visibleChanged, view.get(),
+            [toasts = m_toasts, keyboard] { toasts->setKeyboardVisible(keyboard->isVisible()); });
     view->setSource(moduleView(QStringLiteral("presentation/App.qml")));
     if (view->status() != QQuickView::Ready) {
         for (const auto &e : view->errors())

@@ -30,7 +30,8 @@ Rectangle {
             source: button.leftIcon !== "" ? "qrc:/" + button.leftIcon : ""
             width: 20
             height: 20
-            sourceSize: Qt.size(40, 40)
+            sourceSize.width: 40
+            sourceSize.height: 40
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {

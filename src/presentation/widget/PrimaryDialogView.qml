@@ -32,7 +32,8 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 96
                 height: 96
-                sourceSize: Qt.size(192, 192)
+                sourceSize.width: 192
+                sourceSize.height: 192
             }
             Text {
                 visible: view.screen.title !== ""

@@ -1,7 +1,6 @@
 // A bordered one-line field with a floating label: orange border while focused; a clear button
 // while focused and not empty (unless a suffix icon is given); the error text under the box.
 import QtQuick
-import QtQuick.Controls
 import Corvela.Ride
 
 Column {
@@ -84,7 +83,8 @@ Column {
                 anchors.fill: parent
                 visible: field.suffixIcon !== ""
                 source: field.suffixIcon !== "" ? "qrc:/" + field.suffixIcon : ""
-                sourceSize: Qt.size(48, 48)
+                sourceSize.width: 48
+                sourceSize.height: 48
             }
             Rectangle {
                 objectName: "clearButton"

@@ -1,6 +1,5 @@
 // A small white disc with a soft shadow holding the back arrow.
 import QtQuick
-import Corvela.Ride
 
 Item {
     id: button
@@ -25,7 +24,8 @@ Item {
             width: 22
             height: 22
             source: "qrc:/res/image/ic_back.png"
-            sourceSize: Qt.size(44, 44)
+            sourceSize.width: 44
+            sourceSize.height: 44
         }
     }
     MouseArea {

@@ -26,7 +26,8 @@ Rectangle {
             source: toast.iconRes !== "" ? "qrc:/" + toast.iconRes : ""
             width: 20
             height: 20
-            sourceSize: Qt.size(40, 40)
+            sourceSize.width: 40
+            sourceSize.height: 40
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
