@@ -8,7 +8,7 @@
 #include "core/platform/location_service.h"
 #include "utils/toast_util.h"
 
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 namespace corvela {
 

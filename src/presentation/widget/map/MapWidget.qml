@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Layouts
 import Corvela.Ride
@@ -19,7 +17,7 @@ Item {
     // A position ({latitude, longitude}); absent: the default target.
     property var initialTarget
     property Component centerOverlay
-    property bool myLocationEnabled: false
+    property alias myLocationEnabled: mapState.myLocationEnabled
     // Set by the screen that shows the widget: where the loading indicator and the device
     // location come from.
     property alias navigator: mapState.navigator
@@ -71,9 +69,7 @@ Item {
                 id: mapLoader
                 anchors.fill: parent
                 active: root.delayMilliseconds < 1
-                sourceComponent: MapView {
-                    myLocationEnabled: root.myLocationEnabled
-                }
+                sourceComponent: MapView {}
                 onLoaded: mapState.mapView = item
             }
 

@@ -49,6 +49,16 @@ void MapWidgetState::setNavigator(Navigator *navigator)
     Q_EMIT navigatorChanged();
 }
 
+void MapWidgetState::setMyLocationEnabled(bool enabled)
+{
+    if (enabled == m_myLocationEnabled)
+        return;
+    m_myLocationEnabled = enabled;
+    if (m_mapView)
+        m_mapView->setMyLocationEnabled(enabled);
+    Q_EMIT myLocationEnabledChanged();
+}
+
 void MapWidgetState::setLocationService(LocationService *service)
 {
     if (service == m_locationService)
@@ -100,6 +110,7 @@ void MapWidgetState::setMapView(MapView *view)
         view->moveCamera(CameraUpdate::newCameraPosition(initialCameraPosition()));
         view->setInteractive(m_isInteractive);
         view->setLocationService(m_locationService);
+        view->setMyLocationEnabled(m_myLocationEnabled);
         view->setMarkers(m_controller->markers());
         view->setPolylines(m_polylines);
         connect(view, &MapView::cameraPositionChanged, this, &MapWidgetState::onCameraMove);

@@ -29,6 +29,9 @@ class MapWidgetState : public QObject
     Q_PROPERTY(QVariant initialTarget READ initialTarget WRITE setInitialTarget NOTIFY initialTargetChanged)
     // Where the loading indicator is shown while the map first settles; none when unset.
     Q_PROPERTY(corvela::Navigator *navigator READ navigator WRITE setNavigator NOTIFY navigatorChanged)
+    // Whether the map view shows the device-location dot.
+    Q_PROPERTY(bool myLocationEnabled READ isMyLocationEnabled WRITE setMyLocationEnabled NOTIFY
+                   myLocationEnabledChanged)
     // Where the map view's device-location dot comes from; no dot when unset.
     Q_PROPERTY(corvela::LocationService *locationService READ locationService WRITE setLocationService NOTIFY
                    locationServiceChanged)
@@ -55,6 +58,8 @@ public:
     CameraPosition initialCameraPosition() const;
     Navigator *navigator() const { return m_navigator; }
     void setNavigator(Navigator *navigator);
+    bool isMyLocationEnabled() const { return m_myLocationEnabled; }
+    void setMyLocationEnabled(bool enabled);
     LocationService *locationService() const { return m_locationService; }
     void setLocationService(LocationService *service);
     // The widget's first frame is on screen: the loading indicator shows for a second while the
@@ -68,6 +73,7 @@ Q_SIGNALS:
     void mapViewChanged();
     void initialTargetChanged();
     void navigatorChanged();
+    void myLocationEnabledChanged();
     void locationServiceChanged();
     void mapCreated(corvela::MapView *mapView, corvela::MapWidgetController *controller);
     void cameraMoving(const corvela::CameraPosition &position);
@@ -84,6 +90,7 @@ private:
     QPointer<MapView> m_mapView;
     QVariant m_initialTarget;
     QPointer<Navigator> m_navigator;
+    bool m_myLocationEnabled = false;
     QPointer<LocationService> m_locationService;
     bool m_isInteractive = true;
     QList<MapPolyline> m_polylines;
