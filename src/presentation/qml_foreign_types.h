@@ -6,6 +6,7 @@
 #include "config/routes/navigator.h"
 #include "config/routes/route.h"
 #include "core/platform/location_service.h"
+#include "presentation/localization.h"
 #include "utils/toast_util.h"
 
 #include <QtQml/qqml.h>
@@ -31,6 +32,13 @@ struct LocationServiceForeign
 {
     Q_GADGET
     QML_FOREIGN(corvela::LocationService)
+    QML_ANONYMOUS
+};
+
+struct LocalizationForeign
+{
+    Q_GADGET
+    QML_FOREIGN(corvela::Localization)
     QML_ANONYMOUS
 };
 

@@ -1,5 +1,7 @@
 // The saved places as rows (icon, name, address on one line) with the add row last; with no
 // places, only the add row. The list takes the height of its rows and does not scroll by itself.
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Corvela.Ride
 
@@ -43,7 +45,8 @@ Column {
                     width: 20
                     height: 20
                     source: "qrc:/res/image/ic_save_place.png"
-                    sourceSize: Qt.size(40, 40)
+                    sourceSize.width: 40
+                    sourceSize.height: 40
                 }
             }
             Column {
@@ -106,7 +109,8 @@ Column {
             width: 36
             height: 36
             source: "qrc:/res/image/ic_add_save_place.png"
-            sourceSize: Qt.size(72, 72)
+            sourceSize.width: 72
+            sourceSize.height: 72
         }
         Column {
             x: 64

@@ -37,7 +37,8 @@ Rectangle {
                 width: 24
                 height: 24
                 source: "qrc:/res/image/ic_back.png"
-                sourceSize: Qt.size(48, 48)
+                sourceSize.width: 48
+                sourceSize.height: 48
             }
             MouseArea {
                 id: backMouse
@@ -100,7 +101,8 @@ Rectangle {
             width: 144
             height: 144
             source: "qrc:/res/image/ic_empty_save_place.png"
-            sourceSize: Qt.size(288, 288)
+            sourceSize.width: 288
+            sourceSize.height: 288
         }
         Item {
             width: 1
