@@ -28,17 +28,19 @@ std::string autocompleteAnswer(int features)
         if (i)
             out += ',';
         const std::string n = std::to_string(i);
-        out += "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[106." + n + "1234,10." + n
-            + "5678]},\"properties\":{\"place_id\":\"place-" + n + "-a1b2c3d4e5f6\",\"source\":\"geo\",\"name\":\"Cho Ben Thanh "
-            + n + ", Le Loi, Phuong Ben Thanh, Quan 1, Thanh pho Ho Chi Minh\",\"sessiontoken\":\"session-token-0123456789\","
-                  "\"distance\":"
-            + n + ".25,\"entrances\":[";
+        out +=
+            "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[106." + n + "1234,10." + n +
+            "5678]},\"properties\":{\"place_id\":\"place-" + n +
+            "-a1b2c3d4e5f6\",\"source\":\"geo\",\"name\":\"Cho Ben Thanh " + n +
+            ", Le Loi, Phuong Ben Thanh, Quan 1, Thanh pho Ho Chi Minh\",\"sessiontoken\":\"session-token-0123456789\","
+            "\"distance\":" +
+            n + ".25,\"entrances\":[";
         for (int e = 0; e < 3; ++e) {
             if (e)
                 out += ',';
             const std::string g = std::to_string(e + 1);
-            out += "{\"name\":\"Cong so " + g + " duong Le Loi\",\"short_name\":\"Cong " + g + "\",\"coordinate\":[10.77" + g
-                + "01,106.69" + g + "02]}";
+            out += "{\"name\":\"Cong so " + g + " duong Le Loi\",\"short_name\":\"Cong " + g +
+                   "\",\"coordinate\":[10.77" + g + "01,106.69" + g + "02]}";
         }
         out += "]}}";
     }
@@ -91,7 +93,8 @@ template<typename F> double bestMicros(int runs, F &&work)
 
 volatile std::size_t g_sink = 0; // keeps the optimiser from dropping the work
 
-double measure(const char *name, const std::string &text, int runs, const std::function<std::size_t(const Json &)> &records)
+double measure(const char *name, const std::string &text, int runs,
+               const std::function<std::size_t(const Json &)> &records)
 {
     const double parse = bestMicros(runs, [&] { g_sink = g_sink + Json::parse(text).size(); });
     const double full = bestMicros(runs, [&] {

@@ -48,8 +48,7 @@ double threadCpuSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-template<typename F>
-double bestSeconds(int runs, F &&body)
+template<typename F> double bestSeconds(int runs, F &&body)
 {
     double best = 1e30;
     for (int r = 0; r < runs; ++r) {

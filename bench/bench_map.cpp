@@ -80,8 +80,9 @@ int main(int argc, char **argv)
 
     // What the route animation draws at step n: the whole line in grey, the first n points dark.
     auto showRoute = [&](int n) {
-        view.setPolylines({MapPolyline{QStringLiteral("Polyline_bg"), route, QColor(0xA2, 0xA9, 0xB0), 3, 0},
-                           MapPolyline{QStringLiteral("Polyline_route"), route.first(n), QColor(0x14, 0x22, 0x46), 3, 0}});
+        view.setPolylines(
+            {MapPolyline{QStringLiteral("Polyline_bg"), route, QColor(0xA2, 0xA9, 0xB0), 3, 0},
+             MapPolyline{QStringLiteral("Polyline_route"), route.first(n), QColor(0x14, 0x22, 0x46), 3, 0}});
     };
 
     std::vector<double> times;
@@ -93,8 +94,8 @@ int main(int argc, char **argv)
         showRoute(step * kRoutePoints / kFrames);
         // Pan along a small circle, as a finger dragging back and forth would.
         const double angle = step * 0.08;
-        view.moveCamera(CameraUpdate::newLatLng(
-            view.fromScreen(QPointF(195 + 6 * std::cos(angle), 422 + 6 * std::sin(angle)))));
+        view.moveCamera(
+            CameraUpdate::newLatLng(view.fromScreen(QPointF(195 + 6 * std::cos(angle), 422 + 6 * std::sin(angle)))));
         frame = window.grabWindow();
         const double ms = clock.nsecsElapsed() / 1e6;
         if (i >= 0)
@@ -111,10 +112,11 @@ int main(int argc, char **argv)
     std::sort(sorted.begin(), sorted.end());
     const double mean = std::accumulate(times.begin(), times.end(), 0.0) / double(times.size());
     const double p95 = sorted[std::min(sorted.size() - 1, std::size_t(std::ceil(0.95 * double(sorted.size()))) - 1)];
-    const auto api = window.rendererInterface() ? window.rendererInterface()->graphicsApi() : QSGRendererInterface::Unknown;
+    const auto api =
+        window.rendererInterface() ? window.rendererInterface()->graphicsApi() : QSGRendererInterface::Unknown;
     std::printf("renderer: %s, %dx%d at pixel ratio %.2f, %d frames\n",
-                api == QSGRendererInterface::Software ? "software" : "hardware", window.width(), window.height(),
-                ratio, kFrames);
+                api == QSGRendererInterface::Software ? "software" : "hardware", window.width(), window.height(), ratio,
+                kFrames);
     std::printf("map frame ms: mean %.2f, p95 %.2f\n", mean, p95);
     return 0;
 }

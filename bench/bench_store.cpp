@@ -27,8 +27,9 @@ RouteStop stopNumber(int i)
     RouteStop stop(QStringLiteral("Place %1, %2 Nguyen Hue, District 1, Ho Chi Minh City").arg(i).arg(i % 300),
                    10.7 + i * 1e-5, 106.6 + i * 1e-5, QStringLiteral("Place %1").arg(i));
     if (i % 10 == 0)
-        stop.entrances = QList<Entrance>{{QStringLiteral("North gate"), QStringLiteral("N"), {stop.lat, stop.lng}, false},
-                                         {QStringLiteral("South gate"), QStringLiteral("S"), {stop.lat, stop.lng}, true}};
+        stop.entrances =
+            QList<Entrance>{{QStringLiteral("North gate"), QStringLiteral("N"), {stop.lat, stop.lng}, false},
+                            {QStringLiteral("South gate"), QStringLiteral("S"), {stop.lat, stop.lng}, true}};
     return stop;
 }
 

@@ -43,9 +43,10 @@ Window {
 
 } // namespace
 
-PaymentPicker::PaymentPicker(QList<PaymentOption> options, QObject *parent) : QObject(parent), m_options(std::move(options))
-{
-}
+PaymentPicker::PaymentPicker(QList<PaymentOption> options, QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+{}
 
 QCoro::Task<Json> PaymentPicker::pick(QString title)
 {
@@ -56,8 +57,8 @@ QCoro::Task<Json> PaymentPicker::pick(QString title)
     QStringList labels;
     for (const PaymentOption &o : m_options)
         labels.append(o.label);
-    std::unique_ptr<QObject> window(component.createWithInitialProperties({{QStringLiteral("labels"), labels},
-                                                                           {QStringLiteral("heading"), title}}));
+    std::unique_ptr<QObject> window(component.createWithInitialProperties(
+        {{QStringLiteral("labels"), labels}, {QStringLiteral("heading"), title}}));
     if (!window)
         co_return Json(nullptr);
     connect(window.get(), SIGNAL(chosen(int)), this, SIGNAL(finished(int)));
@@ -69,7 +70,8 @@ QCoro::Task<Json> PaymentPicker::pick(QString title)
     if (index < 0 || index >= m_options.size())
         co_return Json(nullptr);
     const PaymentOption &o = m_options.at(index);
-    co_return Json{{"code", o.code.toStdString()}, {"method_id", o.methodId ? Json(o.methodId->toStdString()) : Json(nullptr)}};
+    co_return Json{{"code", o.code.toStdString()},
+                   {"method_id", o.methodId ? Json(o.methodId->toStdString()) : Json(nullptr)}};
 }
 
 } // namespace corvela::host

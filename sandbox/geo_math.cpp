@@ -21,8 +21,8 @@ double distanceMetres(LatLng p1, LatLng p2)
     double lambda = L;
     for (int i = 0; i < 200; ++i) {
         const double sinLambda = std::sin(lambda), cosLambda = std::cos(lambda);
-        const double sinSigma = std::sqrt(std::pow(cosU2 * sinLambda, 2)
-                                          + std::pow(cosU1 * sinU2 - sinU1 * cosU2 * cosLambda, 2));
+        const double sinSigma =
+            std::sqrt(std::pow(cosU2 * sinLambda, 2) + std::pow(cosU1 * sinU2 - sinU1 * cosU2 * cosLambda, 2));
         if (sinSigma == 0)
             return 0; // the same point
         const double cosSigma = sinU1 * sinU2 + cosU1 * cosU2 * cosLambda;
@@ -32,24 +32,24 @@ double distanceMetres(LatLng p1, LatLng p2)
         const double cos2SigmaM = cos2Alpha != 0 ? cosSigma - 2 * sinU1 * sinU2 / cos2Alpha : 0;
         const double C = f / 16 * cos2Alpha * (4 + f * (4 - 3 * cos2Alpha));
         const double previous = lambda;
-        lambda = L + (1 - C) * f * sinAlpha
-                         * (sigma + C * sinSigma * (cos2SigmaM + C * cosSigma * (-1 + 2 * cos2SigmaM * cos2SigmaM)));
+        lambda = L + (1 - C) * f * sinAlpha *
+                         (sigma + C * sinSigma * (cos2SigmaM + C * cosSigma * (-1 + 2 * cos2SigmaM * cos2SigmaM)));
         if (std::abs(lambda - previous) < 1e-12) {
             const double u2 = cos2Alpha * (a * a - b * b) / (b * b);
             const double A = 1 + u2 / 16384 * (4096 + u2 * (-768 + u2 * (320 - 175 * u2)));
             const double B = u2 / 1024 * (256 + u2 * (-128 + u2 * (74 - 47 * u2)));
-            const double deltaSigma =
-                B * sinSigma
-                * (cos2SigmaM + B / 4 * (cosSigma * (-1 + 2 * cos2SigmaM * cos2SigmaM)
-                                         - B / 6 * cos2SigmaM * (-3 + 4 * sinSigma * sinSigma)
-                                               * (-3 + 4 * cos2SigmaM * cos2SigmaM)));
+            const double deltaSigma = B * sinSigma *
+                                      (cos2SigmaM + B / 4 *
+                                                        (cosSigma * (-1 + 2 * cos2SigmaM * cos2SigmaM) -
+                                                         B / 6 * cos2SigmaM * (-3 + 4 * sinSigma * sinSigma) *
+                                                             (-3 + 4 * cos2SigmaM * cos2SigmaM)));
             return b * A * (sigma - deltaSigma);
         }
     }
     // Nearly antipodal points do not converge; a sphere is close enough for a stand-in.
     const double dLat = (p2.lat - p1.lat) * rad;
-    const double h = std::pow(std::sin(dLat / 2), 2)
-                   + std::cos(p1.lat * rad) * std::cos(p2.lat * rad) * std::pow(std::sin(L / 2), 2);
+    const double h = std::pow(std::sin(dLat / 2), 2) +
+                     std::cos(p1.lat * rad) * std::cos(p2.lat * rad) * std::pow(std::sin(L / 2), 2);
     return 2 * 6371008.8 * std::asin(std::sqrt(h));
 }
 

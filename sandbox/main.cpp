@@ -16,15 +16,17 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("corvela-sandbox"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Stand-in ride API, geo gateway, places service and ETA estimator."));
+    parser.setApplicationDescription(
+        QStringLiteral("Stand-in ride API, geo gateway, places service and ETA estimator."));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0 = any free port)."),
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port on 127.0.0.1 (0 = any free port)."),
                                         QStringLiteral("port"), QStringLiteral("0"));
     const QCommandLineOption settingsOption(QStringLiteral("settings-out"),
                                             QStringLiteral("Write a module settings file pointing at this server."),
                                             QStringLiteral("file"));
-    const QCommandLineOption fixturesOption(QStringLiteral("fixtures"), QStringLiteral("Read fixtures from this folder."),
-                                            QStringLiteral("dir"));
+    const QCommandLineOption fixturesOption(QStringLiteral("fixtures"),
+                                            QStringLiteral("Read fixtures from this folder."), QStringLiteral("dir"));
     parser.addOptions({portOption, settingsOption, fixturesOption});
     parser.process(app);
 

@@ -27,7 +27,9 @@ QList<std::pair<QString, QString>> queryOf(const QUrl &url)
         return out;
     for (const QString &item : query.split(QLatin1Char('&'))) {
         const qsizetype eq = item.indexOf(QLatin1Char('='));
-        const auto decode = [](const QString &t) { return QUrl::fromPercentEncoding(QString(t).replace(QLatin1Char('+'), QLatin1Char(' ')).toUtf8()); };
+        const auto decode = [](const QString &t) {
+            return QUrl::fromPercentEncoding(QString(t).replace(QLatin1Char('+'), QLatin1Char(' ')).toUtf8());
+        };
         out.append({decode(eq < 0 ? item : item.left(eq)), eq < 0 ? QString() : decode(item.mid(eq + 1))});
     }
     return out;
@@ -36,14 +38,22 @@ QList<std::pair<QString, QString>> queryOf(const QUrl &url)
 QByteArray methodName(QHttpServerRequest::Method m)
 {
     switch (m) {
-    case QHttpServerRequest::Method::Get: return "GET";
-    case QHttpServerRequest::Method::Post: return "POST";
-    case QHttpServerRequest::Method::Put: return "PUT";
-    case QHttpServerRequest::Method::Delete: return "DELETE";
-    case QHttpServerRequest::Method::Patch: return "PATCH";
-    case QHttpServerRequest::Method::Head: return "HEAD";
-    case QHttpServerRequest::Method::Options: return "OPTIONS";
-    default: return "OTHER";
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    default:
+        return "OTHER";
     }
 }
 
@@ -52,7 +62,9 @@ Json recordJson(const RecordedRequest &r)
     Json headers = Json::object();
     for (const auto &[k, v] : r.headers)
         headers[k.toStdString()] = v.toStdString();
-    return {{"method", r.method.toStdString()}, {"url", r.url.toStdString()}, {"headers", headers},
+    return {{"method", r.method.toStdString()},
+            {"url", r.url.toStdString()},
+            {"headers", headers},
             {"body", r.body.toStdString()}};
 }
 
@@ -78,9 +90,10 @@ QList<std::pair<QString, QString>> RecordedRequest::query() const
 }
 
 SandboxServer::SandboxServer(const QString &fixtureDir, QObject *parent)
-    : QAbstractHttpServer(parent), m_fixtureDir(fixtureDir), m_backend(std::make_unique<SandboxBackend>(fixtureDir))
-{
-}
+    : QAbstractHttpServer(parent)
+    , m_fixtureDir(fixtureDir)
+    , m_backend(std::make_unique<SandboxBackend>(fixtureDir))
+{}
 
 SandboxServer::~SandboxServer() = default;
 
@@ -153,14 +166,15 @@ bool SandboxServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
         respond(std::move(responder), reply, 0);
         return true;
     }
-    m_requests.append({methodName(request.method()), request.url().toString(QUrl::FullyEncoded), request.headers(), request.body()});
+    m_requests.append(
+        {methodName(request.method()), request.url().toString(QUrl::FullyEncoded), request.headers(), request.body()});
 
     const QString rawPath = request.url().path(QUrl::FullyEncoded);
     const QByteArray method = methodName(request.method());
     for (qsizetype i = 0; i < m_rules.size(); ++i) {
         InjectRule &rule = m_rules[i];
-        const bool pathMatches = rawPath == rule.path || rawPath.endsWith(rule.path)
-                              || QUrl::fromPercentEncoding(rawPath.toUtf8()).endsWith(rule.path);
+        const bool pathMatches = rawPath == rule.path || rawPath.endsWith(rule.path) ||
+                                 QUrl::fromPercentEncoding(rawPath.toUtf8()).endsWith(rule.path);
         if (!pathMatches || (!rule.method.isEmpty() && rule.method != method))
             continue;
         const InjectRule applied = rule;
@@ -241,9 +255,11 @@ std::optional<SandboxReply> SandboxServer::control(const QHttpServerRequest &req
         return SandboxReply::json({{"injected", true}});
     }
     if (what == QLatin1String("orders") && segments.size() == 4 && segments[3] == QLatin1String("status")) {
-        const bool ok = body.is_object() && body.value("status", Json()).is_string()
-                     && m_backend->setOrderStatus(segments[2], QString::fromStdString(body["status"].get<std::string>()));
-        return ok ? SandboxReply::json({{"updated", true}}) : SandboxReply::error(404, QStringLiteral("Order not found"));
+        const bool ok =
+            body.is_object() && body.value("status", Json()).is_string() &&
+            m_backend->setOrderStatus(segments[2], QString::fromStdString(body["status"].get<std::string>()));
+        return ok ? SandboxReply::json({{"updated", true}})
+                  : SandboxReply::error(404, QStringLiteral("Order not found"));
     }
     if (what == QLatin1String("redirect") && segments.size() == 3) {
         const int left = segments[2].toInt();

@@ -36,8 +36,8 @@ struct RecordedRequest
 // What the next `count` calls of a path get instead of (or before) the normal answer.
 struct InjectRule
 {
-    QString path;         // matched against the path as received and after mount prefixes
-    QByteArray method;    // empty = any
+    QString path;      // matched against the path as received and after mount prefixes
+    QByteArray method; // empty = any
     int count = 1;
     std::optional<int> status;
     std::optional<QByteArray> body; // sent as is (status defaults to 200)

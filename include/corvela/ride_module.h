@@ -62,15 +62,15 @@ typedef struct corvela_module corvela_module;
  * The buffer is only valid during the callback. */
 typedef void (*corvela_reply_fn)(void *reply_context, int32_t status, const uint8_t *data, size_t size);
 
-typedef struct corvela_host_callbacks {
+typedef struct corvela_host_callbacks
+{
     void *context; /* passed back to every callback */
 
     /* The module calls host method `method` on `channel` with encoded arguments. The host calls
      * `reply(reply_context, ...)` exactly once, now or later, on the module's thread. A reply
      * arriving after corvela_module_destroy is accepted and ignored. */
-    void (*invoke_method)(void *context, const char *channel, const char *method,
-                          const uint8_t *arguments, size_t arguments_size,
-                          corvela_reply_fn reply, void *reply_context);
+    void (*invoke_method)(void *context, const char *channel, const char *method, const uint8_t *arguments,
+                          size_t arguments_size, corvela_reply_fn reply, void *reply_context);
 
     /* The module asks to be closed: the host pops the module's screens and then destroys it. */
     void (*close_module)(void *context);
@@ -90,8 +90,7 @@ void corvela_module_destroy(corvela_module *module);
 /* Calls the module's `method` on "channelFromNative" with encoded arguments. A malformed buffer
  * returns its error code and `reply` is not called; otherwise CORVELA_OK is returned and `reply`
  * is called exactly once, possibly later. */
-int32_t corvela_module_call(corvela_module *module, const char *method,
-                            const uint8_t *arguments, size_t arguments_size,
+int32_t corvela_module_call(corvela_module *module, const char *method, const uint8_t *arguments, size_t arguments_size,
                             corvela_reply_fn reply, void *reply_context);
 
 /* Checks an encoded buffer: CORVELA_OK or the code of its first fault. */

@@ -32,7 +32,8 @@ struct AppConfig
 
     // Reads the host's JSON object. Throws AppConfigError ("Invalid env param" for an unknown
     // env) or JsonReadError for a missing or mistyped key.
-    static AppConfig create(const Json &json, const Settings &settings, const QString &deviceLocaleName = QLocale::system().name());
+    static AppConfig create(const Json &json, const Settings &settings,
+                            const QString &deviceLocaleName = QLocale::system().name());
 
     // Hands the promo code out once.
     std::optional<QString> getPendingPromoCode();

@@ -8,7 +8,7 @@ namespace {
 // The one module language of the process (the module runs once per process).
 std::atomic<Language> &moduleLanguage()
 {
-    static std::atomic<Language> language { Language::en };
+    static std::atomic<Language> language{Language::en};
     return language;
 }
 } // namespace
@@ -18,7 +18,7 @@ Language languageFromConfig(const std::optional<QString> &value, const QString &
     if (value)
         return *value == QLatin1String("vi") ? Language::vi : Language::en;
     return deviceLocaleName == QLatin1String("en_US") || deviceLocaleName == QLatin1String("en") ? Language::en
-                                                                                                   : Language::vi;
+                                                                                                 : Language::vi;
 }
 
 Language currentLanguage()

@@ -48,7 +48,8 @@ void apply(Settings &s, const QString &path, const QByteArray &text)
             s.httpDeadlineMarginMs = int(*margin);
         }
     } catch (const JsonReadError &e) {
-        throw SettingsError(QStringLiteral("settings file %1: %2").arg(path, QString::fromUtf8(e.what())).toStdString());
+        throw SettingsError(
+            QStringLiteral("settings file %1: %2").arg(path, QString::fromUtf8(e.what())).toStdString());
     }
 }
 

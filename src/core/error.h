@@ -12,7 +12,10 @@ namespace corvela {
 class Error : public std::exception
 {
 public:
-    explicit Error(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) { }
+    explicit Error(QString message)
+        : m_message(std::move(message))
+        , m_utf8(m_message.toUtf8())
+    {}
     ~Error() override = default;
 
     const QString &message() const { return m_message; }
@@ -32,8 +35,7 @@ private:
 using ErrorPtr = std::shared_ptr<const Error>;
 
 // CRTP helper giving each error type its `share()`.
-template<typename Derived, typename Base = Error>
-class ErrorOf : public Base
+template<typename Derived, typename Base = Error> class ErrorOf : public Base
 {
 public:
     using Base::Base;

@@ -53,8 +53,7 @@ namespace corvela {
 namespace {
 
 // A factory of `T` built from the registry's current `Deps...`, looked up at each call.
-template<typename T, typename Impl = T, typename... Deps>
-void registerFactoryOf(Injector &registry)
+template<typename T, typename Impl = T, typename... Deps> void registerFactoryOf(Injector &registry)
 {
     registry.registerFactory<T>([] { return std::make_shared<Impl>(injector().get<Deps>()...); });
 }

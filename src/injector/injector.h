@@ -18,14 +18,12 @@ public:
     // The registry of this run (filled once at start-up by initializeDependencies).
     static Injector &instance();
 
-    template<typename T>
-    void registerSingleton(std::shared_ptr<T> instance)
+    template<typename T> void registerSingleton(std::shared_ptr<T> instance)
     {
         m_entries[std::type_index(typeid(T))] = Entry{std::static_pointer_cast<void>(std::move(instance)), {}};
     }
 
-    template<typename T>
-    void registerFactory(std::function<std::shared_ptr<T>()> factory)
+    template<typename T> void registerFactory(std::function<std::shared_ptr<T>()> factory)
     {
         m_entries[std::type_index(typeid(T))] =
             Entry{nullptr, [f = std::move(factory)]() -> std::shared_ptr<void> { return f(); }};
@@ -33,8 +31,7 @@ public:
 
     // The single instance, or a new object from the factory. Asking for an unregistered type is
     // a programming error and throws std::logic_error naming it.
-    template<typename T>
-    std::shared_ptr<T> get() const
+    template<typename T> std::shared_ptr<T> get() const
     {
         const auto it = m_entries.find(std::type_index(typeid(T)));
         if (it == m_entries.end())
@@ -43,11 +40,7 @@ public:
         return std::static_pointer_cast<T>(e.factory ? e.factory() : e.single);
     }
 
-    template<typename T>
-    bool isRegistered() const
-    {
-        return m_entries.contains(std::type_index(typeid(T)));
-    }
+    template<typename T> bool isRegistered() const { return m_entries.contains(std::type_index(typeid(T))); }
 
     void reset() { m_entries.clear(); }
 

@@ -31,7 +31,9 @@ QCoro::Task<QVariant> handle(NativeChannel::Push push, QString method, QVariant 
 
 } // namespace
 
-NativeChannel::NativeChannel(Push push) : m_push(std::move(push)) { }
+NativeChannel::NativeChannel(Push push)
+    : m_push(std::move(push))
+{}
 
 QString NativeChannel::channelName()
 {

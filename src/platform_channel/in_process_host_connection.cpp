@@ -16,15 +16,16 @@ QVariant throughCodec(const QVariant &value)
 } // namespace
 
 InProcessHostConnection::InProcessHostConnection(HostHandler hostHandler, std::function<void()> onClose)
-    : m_hostHandler(std::move(hostHandler)), m_onClose(std::move(onClose))
-{
-}
+    : m_hostHandler(std::move(hostHandler))
+    , m_onClose(std::move(onClose))
+{}
 
 QCoro::Task<QVariant> InProcessHostConnection::invokeHost(QString channel, QString method, QVariant arguments)
 {
     QVariant sent = throughCodec(arguments);
     if (!m_hostHandler)
-        throw MethodNotImplementedError(QStringLiteral("No implementation found for method %1 on channel %2").arg(method, channel));
+        throw MethodNotImplementedError(
+            QStringLiteral("No implementation found for method %1 on channel %2").arg(method, channel));
     const QVariant answer = co_await m_hostHandler(std::move(channel), std::move(method), std::move(sent));
     co_return throughCodec(answer);
 }

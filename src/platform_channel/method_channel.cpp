@@ -4,7 +4,9 @@
 
 namespace corvela {
 
-MethodChannel::MethodChannel(QString name) : m_name(std::move(name)) { }
+MethodChannel::MethodChannel(QString name)
+    : m_name(std::move(name))
+{}
 
 std::shared_ptr<HostConnection> MethodChannel::resolve() const
 {

@@ -109,7 +109,9 @@ void encode(QByteArray &out, const QVariant &value, int depth)
 class Decoder
 {
 public:
-    explicit Decoder(QByteArrayView data) : m_data(data) { }
+    explicit Decoder(QByteArrayView data)
+        : m_data(data)
+    {}
 
     QVariant value(int depth)
     {

@@ -16,7 +16,10 @@ namespace corvela {
 class MethodCodecError : public std::runtime_error
 {
 public:
-    MethodCodecError(int code, const char *what) : std::runtime_error(what), m_code(code) { }
+    MethodCodecError(int code, const char *what)
+        : std::runtime_error(what)
+        , m_code(code)
+    {}
     int code() const { return m_code; }
 
 private:

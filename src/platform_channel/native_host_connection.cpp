@@ -47,7 +47,9 @@ void onHostReply(void *context, int32_t status, const uint8_t *data, size_t size
 
 } // namespace
 
-NativeHostConnection::NativeHostConnection(const corvela_host_callbacks &callbacks) : m_callbacks(callbacks) { }
+NativeHostConnection::NativeHostConnection(const corvela_host_callbacks &callbacks)
+    : m_callbacks(callbacks)
+{}
 
 QCoro::Task<QVariant> NativeHostConnection::invokeHost(QString channel, QString method, QVariant arguments)
 {
@@ -75,7 +77,8 @@ QCoro::Task<QVariant> NativeHostConnection::invokeHost(QString channel, QString 
             throw PlatformError(QStringLiteral("Malformed answer to %1: %2").arg(method, QString::fromUtf8(e.what())));
         }
     case CORVELA_ERR_NOT_IMPLEMENTED:
-        throw MethodNotImplementedError(QStringLiteral("No implementation found for method %1 on channel %2").arg(method, channel));
+        throw MethodNotImplementedError(
+            QStringLiteral("No implementation found for method %1 on channel %2").arg(method, channel));
     default:
         throw PlatformError(pending->data.isEmpty() ? QStringLiteral("%1 failed").arg(method)
                                                     : QString::fromUtf8(pending->data));
@@ -87,7 +90,8 @@ void NativeHostConnection::closeModule()
     m_callbacks.close_module(m_callbacks.context);
 }
 
-int NativeHostConnection::callFromHost(const QString &method, QByteArrayView arguments, corvela_reply_fn reply, void *replyContext)
+int NativeHostConnection::callFromHost(const QString &method, QByteArrayView arguments, corvela_reply_fn reply,
+                                       void *replyContext)
 {
     QVariant decoded;
     try {
@@ -100,7 +104,8 @@ int NativeHostConnection::callFromHost(const QString &method, QByteArrayView arg
         int status = CORVELA_OK;
         QByteArray data;
         try {
-            data = encodeMethodValue(co_await self->callModule(QStringLiteral(CORVELA_CHANNEL_FROM_NATIVE), std::move(method), std::move(arguments)));
+            data = encodeMethodValue(co_await self->callModule(QStringLiteral(CORVELA_CHANNEL_FROM_NATIVE),
+                                                               std::move(method), std::move(arguments)));
         } catch (const MethodNotImplementedError &) {
             status = CORVELA_ERR_NOT_IMPLEMENTED;
         } catch (const std::exception &e) {

@@ -1,8 +1,8 @@
 #include "platform_channel/platform_channel.h"
 
 #include "core/async/detached.h"
-#include "data/models/payment_method_model.h"
 #include "core/json/json_write.h"
+#include "data/models/payment_method_model.h"
 #include "domain/entities/address_names.h"
 #include "platform_channel/json_variant.h"
 #include "platform_channel/method_channel.h"
@@ -31,8 +31,9 @@ void logFailure(const std::exception &e)
 QString answerText(const QVariant &answer, const QString &method)
 {
     if (answer.typeId() != QMetaType::QString)
-        throw PlatformError(QStringLiteral("%1: expected a text answer, got %2")
-                                .arg(method, answer.isValid() ? QString::fromLatin1(answer.typeName()) : QStringLiteral("null")));
+        throw PlatformError(
+            QStringLiteral("%1: expected a text answer, got %2")
+                .arg(method, answer.isValid() ? QString::fromLatin1(answer.typeName()) : QStringLiteral("null")));
     return answer.toString();
 }
 
@@ -54,8 +55,6 @@ Json requireObject(Json json)
     JsonReader(json).requireObject();
     return json;
 }
-
-
 
 QString dump(const Json &json)
 {
@@ -124,9 +123,9 @@ Json PlatformChannel::paymentPickerArgument(const std::optional<QString> &servic
                 {"amount", estimate ? Json(estimate->totalPrice) : Json(nullptr)}};
 }
 
-QCoro::Task<std::optional<PaymentMethodChoice>> PlatformChannel::getOrderPaymentMethod(std::optional<QString> serviceId,
-                                                                                        std::optional<QString> selectedMethodId,
-                                                                                        std::optional<EstimatedFee> estimate)
+QCoro::Task<std::optional<PaymentMethodChoice>>
+PlatformChannel::getOrderPaymentMethod(std::optional<QString> serviceId, std::optional<QString> selectedMethodId,
+                                       std::optional<EstimatedFee> estimate)
 {
     try {
         const Json argument = paymentPickerArgument(serviceId, selectedMethodId, estimate);

@@ -28,9 +28,9 @@ public:
     static QCoro::Task<std::optional<RouteStop>> getCurrentLocation();
     // "getOrderPaymentMethod": the host's payment picker. Nothing when the host answers null or
     // an object without "code".
-    static QCoro::Task<std::optional<PaymentMethodChoice>> getOrderPaymentMethod(std::optional<QString> serviceId,
-                                                                                 std::optional<QString> selectedMethodId,
-                                                                                 std::optional<EstimatedFee> estimate);
+    static QCoro::Task<std::optional<PaymentMethodChoice>>
+    getOrderPaymentMethod(std::optional<QString> serviceId, std::optional<QString> selectedMethodId,
+                          std::optional<EstimatedFee> estimate);
     // "validatePhoneNumber": the host's verdict on the number as typed; false on any failure.
     static QCoro::Task<bool> validatePhoneNumber(QString phone);
     // "openWebPage": the host shows the page.
@@ -42,10 +42,12 @@ public:
     // "getAppsFlyerConversionData": the attribution object the host holds.
     static QCoro::Task<std::optional<Json>> getAppsFlyerConversionData();
     // "trackEvent": sent without waiting; `data` is left out of the message when absent.
-    static void trackEvent(const QString &screen, const QString &action, const std::optional<Json> &data = std::nullopt);
+    static void trackEvent(const QString &screen, const QString &action,
+                           const std::optional<Json> &data = std::nullopt);
 
     // The argument of "getOrderPaymentMethod" (keys in the order the host reads them).
-    static Json paymentPickerArgument(const std::optional<QString> &serviceId, const std::optional<QString> &selectedMethodId,
+    static Json paymentPickerArgument(const std::optional<QString> &serviceId,
+                                      const std::optional<QString> &selectedMethodId,
                                       const std::optional<EstimatedFee> &estimate);
     // Reads a "createOrderDeeplink" object. Throws JsonReadError for a mistyped value.
     static CreateOrderRequest readCreateOrderRequest(const Json &json);

@@ -20,13 +20,12 @@ AppShell::AppShell(Language language, Routes routes, QObject *parent)
     , m_localization(std::make_shared<Localization>(language))
     , m_toasts(std::make_shared<ToastUtil>(*m_localization))
     // The registry shares the navigator, which may outlive the shell: it opens nothing then.
-    , m_navigator(std::make_shared<Navigator>(
-          [shell = QPointer<AppShell>(this), routes = std::move(routes)](const QString &name, const QVariant &argument) {
-              return shell && routes ? routes(shell->m_context, name, argument) : nullptr;
-          }))
+    , m_navigator(std::make_shared<Navigator>([shell = QPointer<AppShell>(this), routes = std::move(routes)](
+                                                  const QString &name, const QVariant &argument) {
+        return shell && routes ? routes(shell->m_context, name, argument) : nullptr;
+    }))
     , m_context(*m_navigator, *m_localization, *m_toasts)
-{
-}
+{}
 
 AppShell::~AppShell() = default;
 

@@ -8,9 +8,10 @@
 namespace corvela {
 
 Localization::Localization(Language language, QObject *parent)
-    : QObject(parent), m_language(language), m_texts(loadFile(filePath(language)))
-{
-}
+    : QObject(parent)
+    , m_language(language)
+    , m_texts(loadFile(filePath(language)))
+{}
 
 QString Localization::filePath(Language language)
 {

@@ -41,11 +41,12 @@ PrimaryDialog *showServiceNotSupportDialog(Navigator &navigator, const Localizat
                                    localization.text(QStringLiteral("title_popup_support_service")),
                                    {},
                                    {}};
-    return push(navigator, QStringLiteral("dialog/service-not-supported"), std::move(content), std::move(onChangeLocation),
-                {}, Route::Options{Route::Kind::Dialog, false, true});
+    return push(navigator, QStringLiteral("dialog/service-not-supported"), std::move(content),
+                std::move(onChangeLocation), {}, Route::Options{Route::Kind::Dialog, false, true});
 }
 
-PrimaryDialog *showOnGoingOrderDialog(Navigator &navigator, const Localization &localization, std::function<void()> onConfirm)
+PrimaryDialog *showOnGoingOrderDialog(Navigator &navigator, const Localization &localization,
+                                      std::function<void()> onConfirm)
 {
     PrimaryDialogOptions options;
     options.dismissible = false;

@@ -34,7 +34,8 @@ PrimaryDialog *showServiceNotSupportDialog(Navigator &navigator, const Localizat
                                            std::function<void()> onChangeLocation);
 
 // The user already has an order in progress; only "got_it" closes it, then runs `onConfirm`.
-PrimaryDialog *showOnGoingOrderDialog(Navigator &navigator, const Localization &localization, std::function<void()> onConfirm);
+PrimaryDialog *showOnGoingOrderDialog(Navigator &navigator, const Localization &localization,
+                                      std::function<void()> onConfirm);
 
 } // namespace DialogUtils
 } // namespace corvela

@@ -9,7 +9,9 @@ constexpr QRgb kErrorText = 0xFFC8281E;
 constexpr QRgb kSuccessText = 0xFF0E7A45;
 } // namespace
 
-ToastUtil::ToastUtil(const Localization &localization, QObject *parent) : QObject(parent), m_localization(localization)
+ToastUtil::ToastUtil(const Localization &localization, QObject *parent)
+    : QObject(parent)
+    , m_localization(localization)
 {
     // A coarse timer may fire up to 5 % early; a toast is shown for its whole time.
     m_showTimer.setTimerType(Qt::PreciseTimer);
@@ -30,7 +32,8 @@ ToastUtil::ToastUtil(const Localization &localization, QObject *parent) : QObjec
     });
 }
 
-void ToastUtil::showToast(const QColor &backgroundColor, const QString &message, Gravity gravity, const QString &iconRes)
+void ToastUtil::showToast(const QColor &backgroundColor, const QString &message, Gravity gravity,
+                          const QString &iconRes)
 {
     enqueue(Toast{message, backgroundColor, QColor(0xFF1B2430), iconRes, gravity});
 }
@@ -47,7 +50,8 @@ void ToastUtil::showSuccessMsg(const QString &message)
 
 void ToastUtil::showSuccessIconMsg(const QString &message)
 {
-    enqueue(Toast{message, QColor(kSuccessBackground), QColor(kSuccessText), QString::fromLatin1(kCheckIcon), Gravity::Top});
+    enqueue(Toast{message, QColor(kSuccessBackground), QColor(kSuccessText), QString::fromLatin1(kCheckIcon),
+                  Gravity::Top});
 }
 
 void ToastUtil::showErrorToast(const ErrorPtr &error)

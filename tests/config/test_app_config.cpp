@@ -4,8 +4,8 @@
 #include "config/app_config.h"
 #include "config/settings.h"
 
-#include <QTemporaryDir>
 #include "support/json_text.h"
+#include <QTemporaryDir>
 
 #include <QTest>
 
@@ -21,7 +21,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("failure"); // empty = accepted
         QTest::newRow("minimal") << j("{'env':'prod','token':'t'}") << "";
-        QTest::newRow("full") << j("{'env':'uat','token':'t','refresh_token':'r','user_id':'0900','user_name':'An','promo_code':'P','user_agent':'UA','language':'vi'}") << "";
+        QTest::newRow("full") << j("{'env':'uat','token':'t','refresh_token':'r','user_id':'0900','user_name':'An','"
+                                   "promo_code':'P','user_agent':'UA','language':'vi'}")
+                              << "";
         QTest::newRow("optional null") << j("{'env':'stg','token':'t','user_name':null}") << "";
         QTest::newRow("env upper case") << j("{'env':'PROD','token':'t'}") << "Invalid env param";
         QTest::newRow("env unknown") << j("{'env':'dev','token':'t'}") << "Invalid env param";
@@ -29,8 +31,10 @@ private Q_SLOTS:
         QTest::newRow("env not text") << j("{'env':1,'token':'t'}") << "env: expected text, got integer";
         QTest::newRow("token missing") << j("{'env':'prod'}") << "token: required key is absent";
         QTest::newRow("token null") << j("{'env':'prod','token':null}") << "token: expected text, got null";
-        QTest::newRow("optional not text") << j("{'env':'prod','token':'t','user_id':84900}") << "user_id: expected text, got integer";
-        QTest::newRow("language not text") << j("{'env':'prod','token':'t','language':true}") << "language: expected text, got boolean";
+        QTest::newRow("optional not text")
+            << j("{'env':'prod','token':'t','user_id':84900}") << "user_id: expected text, got integer";
+        QTest::newRow("language not text")
+            << j("{'env':'prod','token':'t','language':true}") << "language: expected text, got boolean";
         QTest::newRow("not an object") << j("['env','prod']") << "(root): expected object, got list";
     }
     void create()
@@ -84,12 +88,18 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("code");
-        QTest::newRow("vi") << QVariant(QStringLiteral("vi")) << "en_US" << "vi";
-        QTest::newRow("VI upper case") << QVariant(QStringLiteral("VI")) << "vi_VN" << "en";
-        QTest::newRow("unknown code") << QVariant(QStringLiteral("fr")) << "vi_VN" << "en";
-        QTest::newRow("absent, en_US") << QVariant() << "en_US" << "en";
-        QTest::newRow("absent, en") << QVariant() << "en" << "en";
-        QTest::newRow("absent, en_GB") << QVariant() << "en_GB" << "vi";
+        QTest::newRow("vi") << QVariant(QStringLiteral("vi")) << "en_US"
+                            << "vi";
+        QTest::newRow("VI upper case") << QVariant(QStringLiteral("VI")) << "vi_VN"
+                                       << "en";
+        QTest::newRow("unknown code") << QVariant(QStringLiteral("fr")) << "vi_VN"
+                                      << "en";
+        QTest::newRow("absent, en_US") << QVariant() << "en_US"
+                                       << "en";
+        QTest::newRow("absent, en") << QVariant() << "en"
+                                    << "en";
+        QTest::newRow("absent, en_GB") << QVariant() << "en_GB"
+                                       << "vi";
     }
     void language()
     {

@@ -118,7 +118,8 @@ private Q_SLOTS:
         QCOMPARE(log.errors, QStringList({QStringLiteral("Error: decode failed"), QStringLiteral("Error: just a text"),
                                           QStringLiteral("Error: host gone")}));
 
-        const auto absent = QCoro::waitFor(handleException([]() -> QCoro::Task<std::optional<int>> { co_return std::nullopt; }));
+        const auto absent =
+            QCoro::waitFor(handleException([]() -> QCoro::Task<std::optional<int>> { co_return std::nullopt; }));
         QVERIFY(absent.isSuccess()); // an absent value is still a success
         QVERIFY(!absent.data().has_value());
     }

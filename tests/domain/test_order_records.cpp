@@ -58,8 +58,8 @@ SpecialRequest request(const QString &id, const QString &serviceId)
 
 OrderInfo bookable(std::optional<QString> promo = std::nullopt, std::optional<QString> promoError = std::nullopt)
 {
-    return OrderInfo(std::move(promo), QList { stop("A"), stop("B") },
-                     { .service = service("car"), .paymentMethod = cash(), .estimatedFee = fee(std::move(promoError)) });
+    return OrderInfo(std::move(promo), QList{stop("A"), stop("B")},
+                     {.service = service("car"), .paymentMethod = cash(), .estimatedFee = fee(std::move(promoError))});
 }
 
 QString failureOfOrders(const QByteArray &text)
@@ -101,7 +101,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("failure");
         QTest::newRow("no id at all") << j("{'service_id':'s','status':'PAYING'}")
                                       << "[1]: expected an order id under \"_id\" or \"order_id\", got none";
-        QTest::newRow("numeric _id") << j("{'_id':7,'service_id':'s','status':'PAYING'}") << "[1]._id: expected text, got integer";
+        QTest::newRow("numeric _id") << j("{'_id':7,'service_id':'s','status':'PAYING'}")
+                                     << "[1]._id: expected text, got integer";
         QTest::newRow("no status") << j("{'_id':'o','service_id':'s'}") << "[1].status: required key is absent";
         QTest::newRow("broken service") << j("{'_id':'o','service_id':'s','status':'PAYING','service':{'_id':'s'}}")
                                         << "[1].service.name: required key is absent";
@@ -109,7 +110,8 @@ private Q_SLOTS:
     void orderListFailures()
     {
         QFETCH(QByteArray, second);
-        QTEST(failureOfOrders("[" + j("{'_id':'o1','service_id':'s','status':'PAYING'}") + "," + second + "]"), "failure");
+        QTEST(failureOfOrders("[" + j("{'_id':'o1','service_id':'s','status':'PAYING'}") + "," + second + "]"),
+              "failure");
     }
 
     void orderStatusWireValues()
@@ -117,7 +119,7 @@ private Q_SLOTS:
         QStringList values;
         for (const auto status : kAllOrderStatuses)
             values.append(wireValue(status));
-        QCOMPARE(values, (QStringList { "PAYING", "ASSIGNING", "ACCEPTED", "IN PROCESS" }));
+        QCOMPARE(values, (QStringList{"PAYING", "ASSIGNING", "ACCEPTED", "IN PROCESS"}));
     }
 
     void createOrderResponseAndDetail()
@@ -136,10 +138,12 @@ private Q_SLOTS:
 
     void driverInfo()
     {
-        const auto empty = readJson(QByteArray("{}"), [](const JsonReader &r) { return DriverInfoBookNowModel::fromJson(r); });
-        QCOMPARE(DriverInfoBookNow(empty), DriverInfoBookNow {});
-        const auto driver = readJson(j("{'driver_namne':'Binh','driver_rating':5,'id':'d1','driver_vehicle_model':null}"),
-                                     [](const JsonReader &r) { return DriverInfoBookNowModel::fromJson(r); });
+        const auto empty =
+            readJson(QByteArray("{}"), [](const JsonReader &r) { return DriverInfoBookNowModel::fromJson(r); });
+        QCOMPARE(DriverInfoBookNow(empty), DriverInfoBookNow{});
+        const auto driver =
+            readJson(j("{'driver_namne':'Binh','driver_rating':5,'id':'d1','driver_vehicle_model':null}"),
+                     [](const JsonReader &r) { return DriverInfoBookNowModel::fromJson(r); });
         QCOMPARE(driver.driverName, QStringLiteral("Binh"));
         QCOMPARE(driver.driverRating, 5.0);
         QVERIFY_THROWS_EXCEPTION(JsonReadError, readJson(j("{'driver_vehicle_model':3}"), [](const JsonReader &r) {
@@ -179,10 +183,10 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("promo");
         QTest::addColumn<std::optional<QString>>("promoError");
         QTest::addColumn<bool>("invalidPromo");
-        QTest::newRow("no promo, error") << std::optional<QString> {} << std::optional<QString>("bad") << false;
+        QTest::newRow("no promo, error") << std::optional<QString>{} << std::optional<QString>("bad") << false;
         QTest::newRow("empty promo, error") << std::optional<QString>("") << std::optional<QString>("bad") << false;
         QTest::newRow("promo, empty error") << std::optional<QString>("SALE") << std::optional<QString>("") << false;
-        QTest::newRow("promo, no error") << std::optional<QString>("SALE") << std::optional<QString> {} << false;
+        QTest::newRow("promo, no error") << std::optional<QString>("SALE") << std::optional<QString>{} << false;
         QTest::newRow("promo, error") << std::optional<QString>("SALE") << std::optional<QString>("expired") << true;
     }
     void promoCodeValidity()
@@ -198,7 +202,7 @@ private Q_SLOTS:
     void validateRequests()
     {
         OrderInfo info = bookable();
-        info.requests = QList { request("a", "car"), request("b", "bike"), request("c", "car") };
+        info.requests = QList{request("a", "car"), request("b", "bike"), request("c", "car")};
         info.validateRequests();
         QCOMPARE(info.requests->size(), 2);
         QCOMPARE(info.requests->at(0).id, QStringLiteral("a"));
@@ -206,12 +210,12 @@ private Q_SLOTS:
 
         info.service = service("bike");
         info.validateRequests();
-        QCOMPARE(info.requests, std::optional(QList<SpecialRequest> {}));
+        QCOMPARE(info.requests, std::optional(QList<SpecialRequest>{}));
 
         info.service.reset();
-        info.requests = QList { request("b", "bike") };
+        info.requests = QList{request("b", "bike")};
         info.validateRequests();
-        QCOMPARE(info.requests, std::optional(QList<SpecialRequest> {}));
+        QCOMPARE(info.requests, std::optional(QList<SpecialRequest>{}));
 
         info.requests.reset();
         info.validateRequests();
@@ -267,7 +271,7 @@ private Q_SLOTS:
         QCOMPARE(info.stops()[0].mobile, QStringLiteral("0909"));
         QCOMPARE(info.stops()[1].name, std::nullopt);
 
-        OrderInfo empty(std::nullopt, QList<RouteStop> {}, { .forOtherBooking = ForOtherBookingInfo("Lan", "0909") });
+        OrderInfo empty(std::nullopt, QList<RouteStop>{}, {.forOtherBooking = ForOtherBookingInfo("Lan", "0909")});
         empty.setForOtherBookingToPickupStop();
         QVERIFY(empty.stops().isEmpty());
     }
@@ -277,21 +281,25 @@ private Q_SLOTS:
         QTest::addColumn<BookingParams>("params");
         QTest::addColumn<bool>("valid");
         PendingOrder onePickup;
-        onePickup.routeStops = { stop("A") };
+        onePickup.routeStops = {stop("A")};
         PendingOrder twoStops;
-        twoStops.routeStops = { stop("A"), stop("B") };
+        twoStops.routeStops = {stop("A"), stop("B")};
         // Each row sets one member of the parameters.
         const auto with = [](auto set) {
             BookingParams params;
             set(params);
             return params;
         };
-        QTest::newRow("nothing") << BookingParams {} << false;
-        QTest::newRow("one stop") << with([](BookingParams &p) { p.routeStops = QList { stop("A") }; }) << false;
-        QTest::newRow("two stops") << with([](BookingParams &p) { p.routeStops = QList { stop("A"), stop("B") }; }) << true;
+        QTest::newRow("nothing") << BookingParams{} << false;
+        QTest::newRow("one stop") << with([](BookingParams &p) { p.routeStops = QList{stop("A")}; }) << false;
+        QTest::newRow("two stops") << with([](BookingParams &p) {
+            p.routeStops = QList{stop("A"), stop("B")};
+        }) << true;
         QTest::newRow("order id only") << with([](BookingParams &p) { p.orderId = QStringLiteral("o1"); }) << true;
-        QTest::newRow("pending order of one stop") << with([&](BookingParams &p) { p.pendingOrder = onePickup; }) << false;
-        QTest::newRow("pending order of two stops") << with([&](BookingParams &p) { p.pendingOrder = twoStops; }) << true;
+        QTest::newRow("pending order of one stop")
+            << with([&](BookingParams &p) { p.pendingOrder = onePickup; }) << false;
+        QTest::newRow("pending order of two stops")
+            << with([&](BookingParams &p) { p.pendingOrder = twoStops; }) << true;
     }
     void bookingParams()
     {

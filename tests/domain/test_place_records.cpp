@@ -16,14 +16,12 @@ using corvela::test::j;
 
 namespace {
 
-template<typename Model>
-Model decode(const QByteArray &text)
+template<typename Model> Model decode(const QByteArray &text)
 {
     return readJson(text, [](const JsonReader &r) { return Model::fromJson(r); });
 }
 
-template<typename Model>
-QString failureOf(const QByteArray &text)
+template<typename Model> QString failureOf(const QByteArray &text)
 {
     try {
         decode<Model>(text);
@@ -35,19 +33,19 @@ QString failureOf(const QByteArray &text)
 
 Entrance entrance(const QString &shortName, double lat, double lng, bool selected)
 {
-    return Entrance { shortName + QStringLiteral(" full"), shortName, { lat, lng }, selected };
+    return Entrance{shortName + QStringLiteral(" full"), shortName, {lat, lng}, selected};
 }
 
 RouteStop marketStop(std::optional<QList<Entrance>> entrances)
 {
-    return RouteStop(QStringLiteral("Market, Street"), 10.0, 106.0, QStringLiteral("Market"), { .entrances = entrances });
+    return RouteStop(QStringLiteral("Market, Street"), 10.0, 106.0, QStringLiteral("Market"), {.entrances = entrances});
 }
 
 QByteArray featureJson(const char *geometry, const char *entrances = "[]")
 {
-    return QByteArray("{\"type\":\"Feature\",\"geometry\":") + geometry
-        + ",\"properties\":{\"source\":\"geo\",\"name\":\"Central Market, Le Loi, District 1\",\"entrances\":" + entrances
-        + "}}";
+    return QByteArray("{\"type\":\"Feature\",\"geometry\":") + geometry +
+           ",\"properties\":{\"source\":\"geo\",\"name\":\"Central Market, Le Loi, District 1\",\"entrances\":" +
+           entrances + "}}";
 }
 
 } // namespace
@@ -66,7 +64,8 @@ private Q_SLOTS:
         QTest::newRow("floats") << j("{'type':'Point','coordinates':[106.7,10.77]}") << 10.77 << 106.7;
         QTest::newRow("integers") << j("{'type':'Point','coordinates':[106,10]}") << 10.0 << 106.0;
         QTest::newRow("numeric texts") << j("{'type':'Point','coordinates':['106.7',' 10.77']}") << 10.77 << 106.7;
-        QTest::newRow("three values: first and last") << j("{'type':'Point','coordinates':[106.7,0.5,10.77]}") << 10.77 << 106.7;
+        QTest::newRow("three values: first and last")
+            << j("{'type':'Point','coordinates':[106.7,0.5,10.77]}") << 10.77 << 106.7;
         QTest::newRow("no geometry") << QByteArray("null") << 0.0 << 0.0;
     }
     void featureCoordinates()
@@ -85,8 +84,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("feature");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("entrance integers") << featureJson("null", "[{'name':'G','short_name':'G','coordinate':[10,106]}]")
-                                           << "properties.entrances[0].coordinate[0]: expected float, got integer";
+        QTest::newRow("entrance integers")
+            << featureJson("null", "[{'name':'G','short_name':'G','coordinate':[10,106]}]")
+            << "properties.entrances[0].coordinate[0]: expected float, got integer";
         QTest::newRow("word as coordinate") << featureJson("{'type':'Point','coordinates':['east',10.5]}")
                                             << "geometry.coordinates[0]: expected a numeric text";
         QTest::newRow("boolean as coordinate") << featureJson("{'type':'Point','coordinates':[true,10.5]}")
@@ -104,16 +104,16 @@ private Q_SLOTS:
     // Records built in code get the same refusal instead of reading out of range.
     void placesWithoutCoordinatesCannotBecomeStops()
     {
-        const Feature feature { Geometry { QStringLiteral("Point"), {} }, {} };
+        const Feature feature{Geometry{QStringLiteral("Point"), {}}, {}};
         QVERIFY_THROWS_EXCEPTION(PlainError, feature.mapToRouteStop());
-        const SavePlace place { QStringLiteral("a"), Geometry { QStringLiteral("Point"), {} }, QStringLiteral("Home") };
+        const SavePlace place{QStringLiteral("a"), Geometry{QStringLiteral("Point"), {}}, QStringLiteral("Home")};
         QVERIFY_THROWS_EXCEPTION(PlainError, place.mapToRouteStop());
     }
 
     void entranceGetLatLng()
     {
-        QCOMPARE(entrance("G", 10.77, 106.7, false).getLatLng(), (LatLng { 10.77, 106.7 }));
-        QCOMPARE((Entrance { "G", "G", { 10.77 }, false }.getLatLng()), std::nullopt);
+        QCOMPARE(entrance("G", 10.77, 106.7, false).getLatLng(), (LatLng{10.77, 106.7}));
+        QCOMPARE((Entrance{"G", "G", {10.77}, false}.getLatLng()), std::nullopt);
     }
 
     // The label comes from the LAST selected entrance, the sent position from the FIRST.
@@ -124,12 +124,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("detail");
         QTest::addColumn<double>("lat");
         QTest::addColumn<double>("lng");
-        QTest::newRow("none selected") << QList<bool> { false, false, false } << "Market" << "Market, Street" << 10.0 << 106.0;
-        QTest::newRow("second of three") << QList<bool> { false, true, false } << "Gate 2 - Market"
+        QTest::newRow("none selected") << QList<bool>{false, false, false} << "Market"
+                                       << "Market, Street" << 10.0 << 106.0;
+        QTest::newRow("second of three") << QList<bool>{false, true, false} << "Gate 2 - Market"
                                          << "Gate 2 - Market, Street" << 12.0 << 102.0;
-        QTest::newRow("two selected") << QList<bool> { true, false, true } << "Gate 3 - Market"
+        QTest::newRow("two selected") << QList<bool>{true, false, true} << "Gate 3 - Market"
                                       << "Gate 3 - Market, Street" << 11.0 << 101.0;
-        QTest::newRow("empty list") << QList<bool> {} << "Market" << "Market, Street" << 10.0 << 106.0;
+        QTest::newRow("empty list") << QList<bool>{} << "Market"
+                                    << "Market, Street" << 10.0 << 106.0;
     }
     void entranceSelection()
     {
@@ -154,10 +156,10 @@ private Q_SLOTS:
         const auto a = entrance("A", 1, 2, false), b = entrance("B", 3, 4, false);
         auto aOn = a, bOn = b;
         aOn.isSelected = bOn.isSelected = true;
-        QTest::newRow("none selected: first") << std::optional(QList { a, b }) << std::optional(QList { aOn, b });
-        QTest::newRow("one selected: unchanged") << std::optional(QList { a, bOn }) << std::optional(QList { a, bOn });
-        QTest::newRow("empty: unchanged") << std::optional(QList<Entrance> {}) << std::optional(QList<Entrance> {});
-        QTest::newRow("absent stays absent") << std::optional<QList<Entrance>> {} << std::optional<QList<Entrance>> {};
+        QTest::newRow("none selected: first") << std::optional(QList{a, b}) << std::optional(QList{aOn, b});
+        QTest::newRow("one selected: unchanged") << std::optional(QList{a, bOn}) << std::optional(QList{a, bOn});
+        QTest::newRow("empty: unchanged") << std::optional(QList<Entrance>{}) << std::optional(QList<Entrance>{});
+        QTest::newRow("absent stays absent") << std::optional<QList<Entrance>>{} << std::optional<QList<Entrance>>{};
     }
     void initDefaultEntrance()
     {
@@ -169,10 +171,10 @@ private Q_SLOTS:
 
     void featureEntranceOperations()
     {
-        Feature feature = decode<FeatureModel>(j(featureJson(
-            "null", "[{'name':'North gate','short_name':'N','coordinate':[10.1,106.1]},"
-                    "{'name':'South gate','short_name':'S','coordinate':[10.2,106.2]},"
-                    "{'name':'East gate','short_name':'E','coordinate':[10.3,106.3]}]")));
+        Feature feature = decode<FeatureModel>(
+            j(featureJson("null", "[{'name':'North gate','short_name':'N','coordinate':[10.1,106.1]},"
+                                  "{'name':'South gate','short_name':'S','coordinate':[10.2,106.2]},"
+                                  "{'name':'East gate','short_name':'E','coordinate':[10.3,106.3]}]")));
         QCOMPARE(feature.entranceLength(), 3);
         QVERIFY(feature.haveEntrance());
         QVERIFY(!feature.isMultiEntrance());
@@ -188,9 +190,9 @@ private Q_SLOTS:
 
     void propertiesEntrancesThatAreNoList()
     {
-        for (const char *value : { "'none'", "null", "7" }) {
+        for (const char *value : {"'none'", "null", "7"}) {
             const auto f = decode<FeatureModel>(j(featureJson("null", value)));
-            QCOMPARE(f.properties.entrances, std::optional(QList<Entrance> {}));
+            QCOMPARE(f.properties.entrances, std::optional(QList<Entrance>{}));
         }
         QVERIFY(!failureOf<FeatureModel>(j(featureJson("null", "['gate']"))).isEmpty());
     }
@@ -201,9 +203,9 @@ private Q_SLOTS:
         const QByteArray good = featureJson("{'type':'Point','coordinates':[106.7,10.77]}");
         const AutoComplete answer = decode<AutoCompleteModel>(j("{'features':[" + good + "," + good + "]}"));
         QCOMPARE(answer.features.size(), 2);
-        QCOMPARE(answer.sourceList, QStringList {});
+        QCOMPARE(answer.sourceList, QStringList{});
         QCOMPARE(decode<AutoCompleteModel>(j("{'source_list':['geo','google'],'features':[]}")).sourceList,
-                 (QStringList { "geo", "google" }));
+                 (QStringList{"geo", "google"}));
 
         QByteArray broken = good;
         broken.replace("\"name\":\"Central Market, Le Loi, District 1\"", "\"name\":null");
@@ -221,7 +223,8 @@ private Q_SLOTS:
         QTest::newRow("without sort") << QByteArray("sort") << "sort: required key is absent";
         QTest::newRow("created_at integer") << QByteArray("created_at=5") << "created_at: expected float, got integer";
         QTest::newRow("count float") << QByteArray("count=5.0") << "count: expected integer, got float";
-        QTest::newRow("contact_name null") << QByteArray("contact_name=null") << "contact_name: expected text, got null";
+        QTest::newRow("contact_name null")
+            << QByteArray("contact_name=null") << "contact_name: expected text, got null";
     }
     void savedPlaces()
     {
@@ -259,8 +262,10 @@ private Q_SLOTS:
         QTest::addColumn<double>("lng");
         QTest::newRow("full") << j("{'name':'x','formatted_address':'Ben Thanh, District 1','geometry':{'location':"
                                    "{'lat':10.77,'lng':106.7}},'types':['market']}")
-                              << "Ben Thanh, District 1" << "Ben Thanh" << 10.77 << 106.7;
-        QTest::newRow("no address, no position") << j("{'geometry':{'location':{'lat':null}}}") << "" << "" << 0.0 << 0.0;
+                              << "Ben Thanh, District 1"
+                              << "Ben Thanh" << 10.77 << 106.7;
+        QTest::newRow("no address, no position") << j("{'geometry':{'location':{'lat':null}}}") << ""
+                                                 << "" << 0.0 << 0.0;
     }
     void placeDetail()
     {
@@ -274,8 +279,10 @@ private Q_SLOTS:
 
     void placeDetailFailures()
     {
-        QCOMPARE(failureOf<PlaceDetailModel>(j("{'formatted_address':'a'}")), QStringLiteral("geometry: required key is absent"));
-        QCOMPARE(failureOf<PlaceDetailModel>(j("{'geometry':{}}")), QStringLiteral("geometry.location: required key is absent"));
+        QCOMPARE(failureOf<PlaceDetailModel>(j("{'formatted_address':'a'}")),
+                 QStringLiteral("geometry: required key is absent"));
+        QCOMPARE(failureOf<PlaceDetailModel>(j("{'geometry':{}}")),
+                 QStringLiteral("geometry.location: required key is absent"));
         QCOMPARE(failureOf<PlaceDetailModel>(j("{'geometry':{'location':{'lat':10}}}")),
                  QStringLiteral("geometry.location.lat: expected float, got integer"));
     }
@@ -284,12 +291,14 @@ private Q_SLOTS:
     void routeStopFromOrderDetails()
     {
         const auto withModile = decode<RouteStopModel>(
-            j("{'address':'a, b','short_address':'a','lat':10.5,'lng':106.5,'modile':'0901','name':'An','remarks':null}"));
+            j("{'address':'a, "
+              "b','short_address':'a','lat':10.5,'lng':106.5,'modile':'0901','name':'An','remarks':null}"));
         QCOMPARE(withModile.mobile, QStringLiteral("0901"));
         QCOMPARE(withModile.name, QStringLiteral("An"));
         QCOMPARE(withModile.remarks, std::nullopt);
         QCOMPARE(withModile.entrances, std::nullopt);
-        const auto withMobile = decode<RouteStopModel>(j("{'address':'a','short_address':'a','lat':1.5,'lng':2.5,'mobile':'0901'}"));
+        const auto withMobile =
+            decode<RouteStopModel>(j("{'address':'a','short_address':'a','lat':1.5,'lng':2.5,'mobile':'0901'}"));
         QCOMPARE(withMobile.mobile, std::nullopt);
         QCOMPARE(failureOf<RouteStopModel>(j("{'address':'a','short_address':'a','lat':10,'lng':2.5}")),
                  QStringLiteral("lat: expected float, got integer"));
@@ -297,7 +306,8 @@ private Q_SLOTS:
 
     void routeStopToJson()
     {
-        RouteStop stop(QStringLiteral("12 Le Loi"), 10.5, 106.5, QStringLiteral("Le Loi"), { .mobile = QStringLiteral("0901") });
+        RouteStop stop(QStringLiteral("12 Le Loi"), 10.5, 106.5, QStringLiteral("Le Loi"),
+                       {.mobile = QStringLiteral("0901")});
         const Json json = RouteStopModel::fromEntity(stop).toJson();
         QCOMPARE(QString::fromStdString(json.dump()),
                  QStringLiteral("{\"address\":\"12 Le Loi\",\"short_address\":\"Le Loi\",\"lat\":10.5,\"lng\":106.5,"
@@ -308,7 +318,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QVariantMap>("map");
         QTest::addColumn<QString>("failure");
-        const QVariantMap good { { "address", "12 Le Loi, D1" }, { "short_address", "12 Le Loi" }, { "lat", 10.5 }, { "lng", 106.5 } };
+        const QVariantMap good{
+            {"address", "12 Le Loi, D1"}, {"short_address", "12 Le Loi"}, {"lat", 10.5}, {"lng", 106.5}};
         QTest::newRow("complete") << good << QString();
         QVariantMap intLat = good;
         intLat["lat"] = 10;

@@ -18,8 +18,7 @@ using corvela::test::j;
 
 namespace {
 
-template<typename Model>
-QString failureOf(const Json &json)
+template<typename Model> QString failureOf(const Json &json)
 {
     try {
         Model::fromJson(JsonReader(json));
@@ -42,26 +41,29 @@ Json changed(Json base, const QByteArray &change)
 
 Json feeJson()
 {
-    return parseJson(j("{'currency':'VND','total_pay':45000,'polylines':'abc','total_balance':null,'is_child_account':false,"
-                       "'discount':5000,'total_fee':50000.5,'subtotal_price':50000,'total_price':45000,"
-                       "'promo_error_message':null,'distance':3.2,'is_postpaid':null}"));
+    return parseJson(
+        j("{'currency':'VND','total_pay':45000,'polylines':'abc','total_balance':null,'is_child_account':false,"
+          "'discount':5000,'total_fee':50000.5,'subtotal_price':50000,'total_price':45000,"
+          "'promo_error_message':null,'distance':3.2,'is_postpaid':null}"));
 }
 
 Json promoJson()
 {
-    return parseJson(j("{'_id':'SALE10','content_en_us':'Ten off','content_vi_vn':'Giam 10','description':null,'end_time':1700000000,"
-                       "'image_url':'http://img','is_html_content':true,'remaining_use':2,'valid':true,'count':1,"
-                       "'estimated_discount':10000,'start_time':1600000000,'type':'percent','value':10,"
-                       "'description_vi_vn':null,'max_use':null,'max_use_per_user':3}"));
+    return parseJson(j(
+        "{'_id':'SALE10','content_en_us':'Ten off','content_vi_vn':'Giam 10','description':null,'end_time':1700000000,"
+        "'image_url':'http://img','is_html_content':true,'remaining_use':2,'valid':true,'count':1,"
+        "'estimated_discount':10000,'start_time':1600000000,'type':'percent','value':10,"
+        "'description_vi_vn':null,'max_use':null,'max_use_per_user':3}"));
 }
 
 Json serviceJson()
 {
-    return parseJson(j("{'_id':'bike','name':'Bike','icon_url':'http://icon','delivery_type':'RIDE',"
-                       "'vehicle_info':{'number_of_seats':2,'name_vi_vn':null},'currency':'VND',"
-                       "'requests':[{'_id':'r1','name_vi_vn':'Mu','name_en_us':'Helmet','type':'BOOLEAN','service_id':'bike',"
-                       "'description_vi_vn':'mo ta','description_en_us':null,'price':5000},"
-                       "{'_id':'r2','name_vi_vn':'Ghi chu','name_en_us':'Note','type':'TEXT'}]}"));
+    return parseJson(
+        j("{'_id':'bike','name':'Bike','icon_url':'http://icon','delivery_type':'RIDE',"
+          "'vehicle_info':{'number_of_seats':2,'name_vi_vn':null},'currency':'VND',"
+          "'requests':[{'_id':'r1','name_vi_vn':'Mu','name_en_us':'Helmet','type':'BOOLEAN','service_id':'bike',"
+          "'description_vi_vn':'mo ta','description_en_us':null,'price':5000},"
+          "{'_id':'r2','name_vi_vn':'Ghi chu','name_en_us':'Note','type':'TEXT'}]}"));
 }
 
 struct LanguageGuard
@@ -83,9 +85,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("failure");
         QTest::newRow("as sent") << QByteArray("distance=3.2") << QString();
         QTest::newRow("discount 5000.0") << QByteArray("discount=5000.0") << "discount: expected integer, got float";
-        QTest::newRow("subtotal 5e4") << QByteArray("subtotal_price=5e4") << "subtotal_price: expected integer, got float";
+        QTest::newRow("subtotal 5e4") << QByteArray("subtotal_price=5e4")
+                                      << "subtotal_price: expected integer, got float";
         QTest::newRow("total price float") << QByteArray("total_price=45000.5") << QString();
-        QTest::newRow("total price text") << QByteArray("total_price=\"45000\"") << "total_price: expected number, got text";
+        QTest::newRow("total price text")
+            << QByteArray("total_price=\"45000\"") << "total_price: expected number, got text";
         QTest::newRow("currency null") << QByteArray("currency=null") << "currency: expected text, got null";
         QTest::newRow("no polylines") << QByteArray("polylines") << "polylines: required key is absent";
         QTest::newRow("postpaid text") << QByteArray("is_postpaid=\"no\"") << "is_postpaid: expected boolean, got text";
@@ -101,13 +105,13 @@ private Q_SLOTS:
     // A broken estimate in one entry fails the whole answer; an entry may carry data and error.
     void estimateAnswer()
     {
-        Json answer = Json::array({ Json { { "service_id", "car" }, { "data", feeJson() }, { "error", { { "title", "T" } } } },
-                                    Json { { "service_id", "bike" }, { "data", nullptr } } });
+        Json answer = Json::array({Json{{"service_id", "car"}, {"data", feeJson()}, {"error", {{"title", "T"}}}},
+                                   Json{{"service_id", "bike"}, {"data", nullptr}}});
         const auto entries = entityList<EstimatedFeeDataModel>(JsonReader(answer));
         QCOMPARE(entries.size(), 2);
         QVERIFY(entries[0].data.has_value());
         QCOMPARE(entries[0].data->discount, 5000);
-        QCOMPARE(entries[0].error, (HttpError { QStringLiteral("T"), std::nullopt }));
+        QCOMPARE(entries[0].error, (HttpError{QStringLiteral("T"), std::nullopt}));
         QVERIFY(!entries[1].data && !entries[1].error);
 
         answer[1]["data"] = changed(feeJson(), "discount=5000.0");
@@ -124,17 +128,19 @@ private Q_SLOTS:
         const ServiceProvider bike = ServiceModel::fromJson(JsonReader(serviceJson()));
         QVERIFY(bike.isRideService());
         QCOMPARE(bike.vehicleInfo->numberOfSeats, 2);
-        QCOMPARE(bike.defaultVehicles, QStringList {});
+        QCOMPARE(bike.defaultVehicles, QStringList{});
         QCOMPARE(bike.requests->size(), 2);
         const auto yesNo = bike.booleanRequests();
         QCOMPARE(yesNo->size(), 1);
         QCOMPARE(yesNo->first().id, QStringLiteral("r1"));
 
-        const ServiceProvider textRequests = ServiceModel::fromJson(JsonReader(changed(serviceJson(), "requests=\"helmet\"")));
+        const ServiceProvider textRequests =
+            ServiceModel::fromJson(JsonReader(changed(serviceJson(), "requests=\"helmet\"")));
         QCOMPARE(textRequests.requests, std::nullopt);
         QCOMPARE(textRequests.booleanRequests(), std::nullopt);
 
-        const ServiceProvider lowerCase = ServiceModel::fromJson(JsonReader(changed(serviceJson(), "delivery_type=\"ride\"")));
+        const ServiceProvider lowerCase =
+            ServiceModel::fromJson(JsonReader(changed(serviceJson(), "delivery_type=\"ride\"")));
         QVERIFY(!lowerCase.isRideService());
 
         QCOMPARE(failureOf<ServiceModel>(changed(serviceJson(), "requests=[{\"name_en_us\":\"x\"}]")),
@@ -153,10 +159,10 @@ private Q_SLOTS:
         const ServiceProvider english = ServiceModel::fromJson(JsonReader(serviceJson()));
         const SpecialRequest helmet = english.requests->at(0);
         QCOMPARE(helmet.name, QStringLiteral("Helmet"));
-        QCOMPARE(helmet.description, QString()); // English description is null
+        QCOMPARE(helmet.description, QString());                  // English description is null
         QCOMPARE(english.requests->at(1).description, QString()); // both absent
 
-        const LocalizeString label { QStringLiteral("Tien mat"), QStringLiteral("Cash") };
+        const LocalizeString label{QStringLiteral("Tien mat"), QStringLiteral("Cash")};
         QCOMPARE(label.localize(), QStringLiteral("Cash"));
         setCurrentLanguage(Language::vi);
         QCOMPARE(label.localize(), QStringLiteral("Tien mat"));
@@ -164,7 +170,7 @@ private Q_SLOTS:
         const ServiceProvider vietnamese = ServiceModel::fromJson(JsonReader(serviceJson()));
         QCOMPARE(vietnamese.requests->at(0).name, QStringLiteral("Mu"));
         QCOMPARE(vietnamese.requests->at(0).description, QStringLiteral("mo ta"));
-        QCOMPARE((LocalizeString { std::nullopt, QStringLiteral("Cash") }.localize()), QString());
+        QCOMPARE((LocalizeString{std::nullopt, QStringLiteral("Cash")}.localize()), QString());
     }
 
     void specialRequestEnglishNameNull()
@@ -186,9 +192,10 @@ private Q_SLOTS:
         QTest::newRow("cash") << QByteArray() << "CASH" << true << "Cash";
         QTest::newRow("card") << QByteArray("method_type=\"card\"") << "CARD" << true << "***4321";
         QTest::newRow("upper-case CARD is no card") << QByteArray("method_type=\"CARD\"") << "CASH" << true << "Cash";
-        QTest::newRow("card without extra data") << QByteArray("method_type=\"card\";extra_data=null") << "CARD" << true << "";
-        QTest::newRow("card number of three") << QByteArray("method_type=\"card\";extra_data={\"card_number\":\"321\"}")
-                                              << "CARD" << true << "***";
+        QTest::newRow("card without extra data")
+            << QByteArray("method_type=\"card\";extra_data=null") << "CARD" << true << "";
+        QTest::newRow("card number of three")
+            << QByteArray("method_type=\"card\";extra_data={\"card_number\":\"321\"}") << "CARD" << true << "***";
         QTest::newRow("status disable") << QByteArray("status=\"disable\"") << "CASH" << false << "Cash";
         QTest::newRow("not enabled") << QByteArray("enable=false") << "CASH" << false << "Cash";
         QTest::newRow("no short names") << QByteArray("short_name_en_us=null;short_name_vi_vn=null") << "CASH" << true
@@ -212,19 +219,21 @@ private Q_SLOTS:
 
     void paymentMethodFourteenKeys()
     {
-        const Json answer = parseJson(j("{'data':[{'code':'WALLET','is_default':true,'icon_url':'http://i','enable':true,"
-                                        "'method_id':'w1','extra_data':{'card_type':'VISA','ref_id':'r'}},"
-                                        "{'code':'CASH','is_default':false,'icon_url':'http://c','enable':true}]}"));
+        const Json answer =
+            parseJson(j("{'data':[{'code':'WALLET','is_default':true,'icon_url':'http://i','enable':true,"
+                        "'method_id':'w1','extra_data':{'card_type':'VISA','ref_id':'r'}},"
+                        "{'code':'CASH','is_default':false,'icon_url':'http://c','enable':true}]}"));
         const auto methods = PaymentMethodDataModel::fromJson(JsonReader(answer)).data;
         QCOMPARE(methods.size(), 2);
         QCOMPARE(methods[1].code, QStringLiteral("CASH"));
         const Json json = PaymentMethodModel::fromEntity(methods[0]).toJson();
         QCOMPARE(QString::fromStdString(json.dump()),
-                 QStringLiteral("{\"name_vi_vn\":null,\"name_en_us\":null,\"code\":\"WALLET\",\"is_default\":true,"
-                                "\"description_vi_vn\":null,\"description_en_us\":null,\"icon_url\":\"http://i\",\"enable\":true,"
-                                "\"short_name_vi_vn\":null,\"short_name_en_us\":null,\"method_id\":\"w1\",\"method_type\":null,"
-                                "\"extra_data\":{\"card_type\":\"VISA\",\"card_number\":null,\"is_linked\":null,\"ref_id\":\"r\"},"
-                                "\"status\":null}"));
+                 QStringLiteral(
+                     "{\"name_vi_vn\":null,\"name_en_us\":null,\"code\":\"WALLET\",\"is_default\":true,"
+                     "\"description_vi_vn\":null,\"description_en_us\":null,\"icon_url\":\"http://i\",\"enable\":true,"
+                     "\"short_name_vi_vn\":null,\"short_name_en_us\":null,\"method_id\":\"w1\",\"method_type\":null,"
+                     "\"extra_data\":{\"card_type\":\"VISA\",\"card_number\":null,\"is_linked\":null,\"ref_id\":\"r\"},"
+                     "\"status\":null}"));
         // What was written reads back as the same record.
         QCOMPARE(PaymentMethod(PaymentMethodModel::fromJson(JsonReader(json))), methods[0]);
     }
@@ -240,13 +249,14 @@ private Q_SLOTS:
         QTest::newRow("value float") << QByteArray("value=10.5") << QString();
         QTest::newRow("end_time float") << QByteArray("end_time=1.7e9") << "[1].end_time: expected integer, got float";
         QTest::newRow("max_use text") << QByteArray("max_use=\"3\"") << "[1].max_use: expected integer, got text";
-        QTest::newRow("html flag null") << QByteArray("is_html_content=null") << "[1].is_html_content: expected boolean, got null";
+        QTest::newRow("html flag null") << QByteArray("is_html_content=null")
+                                        << "[1].is_html_content: expected boolean, got null";
     }
     void promoCodeRequiredKeys()
     {
         QFETCH(QByteArray, change);
         QFETCH(QString, failure);
-        const Json list = Json::array({ promoJson(), changed(promoJson(), change) });
+        const Json list = Json::array({promoJson(), changed(promoJson(), change)});
         try {
             const auto codes = entityList<PromoCodeModel>(JsonReader(list));
             QCOMPARE(QString(), failure);

@@ -44,13 +44,16 @@ private Q_SLOTS:
         QTest::newRow("not JSON") << QVariant(QStringLiteral("env=prod")) << QStringLiteral("Error: ");
         QTest::newRow("JSON list") << config("[]") << QStringLiteral("Error: ");
         QTest::newRow("env missing") << config("{'token':'t'}") << QStringLiteral("Create app config error: ");
-        QTest::newRow("env upper case") << config("{'env':'PROD','token':'t'}") << QStringLiteral("Create app config error: Invalid env param");
-        QTest::newRow("env unknown") << config("{'env':'dev','token':'t'}") << QStringLiteral("Create app config error: Invalid env param");
+        QTest::newRow("env upper case") << config("{'env':'PROD','token':'t'}")
+                                        << QStringLiteral("Create app config error: Invalid env param");
+        QTest::newRow("env unknown") << config("{'env':'dev','token':'t'}")
+                                     << QStringLiteral("Create app config error: Invalid env param");
         QTest::newRow("env not text") << config("{'env':1,'token':'t'}") << QStringLiteral("Create app config error: ");
         QTest::newRow("token missing") << config("{'env':'prod'}") << QStringLiteral("Create app config error: ");
-        QTest::newRow("token null") << config("{'env':'prod','token':null}") << QStringLiteral("Create app config error: ");
-        QTest::newRow("optional key not text") << config("{'env':'stg','token':'t','user_id':84901234567}")
-                                               << QStringLiteral("Create app config error: ");
+        QTest::newRow("token null") << config("{'env':'prod','token':null}")
+                                    << QStringLiteral("Create app config error: ");
+        QTest::newRow("optional key not text")
+            << config("{'env':'stg','token':'t','user_id':84901234567}") << QStringLiteral("Create app config error: ");
     }
     void closesWithoutAUsableConfiguration()
     {
@@ -78,7 +81,8 @@ private Q_SLOTS:
             << j("{'env':'uat','token':'t1','refresh_token':'r','user_id':'0901','user_name':'An','promo_code':'P',"
                  "'user_agent':'UA','language':'vi'}")
             << QLocale::Vietnamese;
-        QTest::newRow("only env and token, English") << j("{'env':'prod','token':'t1','language':'en'}") << QLocale::English;
+        QTest::newRow("only env and token, English")
+            << j("{'env':'prod','token':'t1','language':'en'}") << QLocale::English;
         QTest::newRow("language in upper case") << j("{'env':'stg','token':'t1','language':'VI'}") << QLocale::English;
     }
     void startsWithAUsableConfiguration()

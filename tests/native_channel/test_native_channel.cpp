@@ -47,10 +47,11 @@ private Q_SLOTS:
 
         QCOMPARE(call(host, QStringLiteral("quickBooking"), QVariant()), QString());
         QCOMPARE(call(host, QStringLiteral("quickBooking"), QString::fromUtf8(j("[]"))), QString());
-        QCOMPARE(call(host, QStringLiteral("quickBooking"),
-                      QString::fromUtf8(j("[{'address':'1 Le Loi, Q1','short_address':'Le Loi','lat':10.77,'lng':106.70},"
-                                          "{'address':'Ben Thanh','short_address':'Market','lat':10.772,'lng':106.698}]"))),
-                 QString());
+        QCOMPARE(
+            call(host, QStringLiteral("quickBooking"),
+                 QString::fromUtf8(j("[{'address':'1 Le Loi, Q1','short_address':'Le Loi','lat':10.77,'lng':106.70},"
+                                     "{'address':'Ben Thanh','short_address':'Market','lat':10.772,'lng':106.698}]"))),
+            QString());
 
         QCOMPARE(pushes.size(), 3);
         for (const Push &p : pushes)
@@ -72,11 +73,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QVariant>("argument");
         QTest::newRow("not JSON") << QVariant(QStringLiteral("[{"));
-        QTest::newRow("object, not list") << QVariant(QString::fromUtf8(j("{'address':'a','short_address':'s','lat':1.5,'lng':2.5}")));
-        QTest::newRow("element lacks lat") << QVariant(QString::fromUtf8(j("[{'address':'a','short_address':'s','lng':2.5}]")));
+        QTest::newRow("object, not list")
+            << QVariant(QString::fromUtf8(j("{'address':'a','short_address':'s','lat':1.5,'lng':2.5}")));
+        QTest::newRow("element lacks lat")
+            << QVariant(QString::fromUtf8(j("[{'address':'a','short_address':'s','lng':2.5}]")));
         QTest::newRow("element null") << QVariant(QString::fromUtf8(j("[null]")));
-        QTest::newRow("second element incomplete")
-            << QVariant(QString::fromUtf8(j("[{'address':'a','short_address':'s','lat':1.5,'lng':2.5},{'address':'b'}]")));
+        QTest::newRow("second element incomplete") << QVariant(
+            QString::fromUtf8(j("[{'address':'a','short_address':'s','lat':1.5,'lng':2.5},{'address':'b'}]")));
         QTest::newRow("not a text") << QVariant(QVariantList{});
         QTest::newRow("number") << QVariant(qint64(3));
     }

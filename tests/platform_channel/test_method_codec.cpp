@@ -94,9 +94,11 @@ private Q_SLOTS:
                                        << bytes({5, 2, 0, 0, 0, 0, 'a'});
         QTest::newRow("list") << QVariant(QVariantList{QVariant(), qint64(1)})
                               << bytes({6, 2, 0, 0, 0, 0, 3, 1, 0, 0, 0, 0, 0, 0, 0});
-        QTest::newRow("map") << QVariant(QVariantMap{{QStringLiteral("a"), true}}) << bytes({7, 1, 0, 0, 0, 5, 1, 0, 0, 0, 'a', 2});
-        QTest::newRow("nested") << QVariant(QVariantMap{{QStringLiteral("l"), QVariantList{QVariantMap{}, QVariantList{}, 2.25}},
-                                                        {QStringLiteral("t"), QStringLiteral("x")}})
+        QTest::newRow("map") << QVariant(QVariantMap{{QStringLiteral("a"), true}})
+                             << bytes({7, 1, 0, 0, 0, 5, 1, 0, 0, 0, 'a', 2});
+        QTest::newRow("nested") << QVariant(QVariantMap{
+                                       {QStringLiteral("l"), QVariantList{QVariantMap{}, QVariantList{}, 2.25}},
+                                       {QStringLiteral("t"), QStringLiteral("x")}})
                                 << QByteArray();
     }
 
@@ -107,7 +109,8 @@ private Q_SLOTS:
         const QByteArray out = encodeMethodValue(value);
         if (!encoded.isEmpty())
             QCOMPARE(out, encoded);
-        QCOMPARE(corvela_check_encoding(reinterpret_cast<const uint8_t *>(out.constData()), size_t(out.size())), CORVELA_OK);
+        QCOMPARE(corvela_check_encoding(reinterpret_cast<const uint8_t *>(out.constData()), size_t(out.size())),
+                 CORVELA_OK);
         const QVariant back = decodeMethodValue(out);
         QCOMPARE(back, value);
         if (value.typeId() == QMetaType::Double)
@@ -151,9 +154,10 @@ private Q_SLOTS:
         QTest::newRow("utf-16 surrogate as utf-8") << bytes({5, 3, 0, 0, 0, 0xED, 0xA0, 0x80}) << CORVELA_ERR_BAD_UTF8;
         QTest::newRow("list count beyond buffer") << bytes({6, 0xFF, 0xFF, 0xFF, 0x7F, 0}) << CORVELA_ERR_TRUNCATED;
         QTest::newRow("list missing element") << bytes({6, 2, 0, 0, 0, 0}) << CORVELA_ERR_TRUNCATED;
-        QTest::newRow("map key not text") << bytes({7, 1, 0, 0, 0, 3, 1, 0, 0, 0, 0, 0, 0, 0, 0}) << CORVELA_ERR_BAD_KEY;
-        QTest::newRow("map repeated key") << bytes({7, 2, 0, 0, 0, 5, 1, 0, 0, 0, 'a', 0, 5, 1, 0, 0, 0, 'a', 1})
-                                          << CORVELA_ERR_BAD_KEY;
+        QTest::newRow("map key not text")
+            << bytes({7, 1, 0, 0, 0, 3, 1, 0, 0, 0, 0, 0, 0, 0, 0}) << CORVELA_ERR_BAD_KEY;
+        QTest::newRow("map repeated key")
+            << bytes({7, 2, 0, 0, 0, 5, 1, 0, 0, 0, 'a', 0, 5, 1, 0, 0, 0, 'a', 1}) << CORVELA_ERR_BAD_KEY;
         QTest::newRow("map value missing") << bytes({7, 1, 0, 0, 0, 5, 1, 0, 0, 0, 'a'}) << CORVELA_ERR_TRUNCATED;
         QTest::newRow("trailing byte") << bytes({0, 0}) << CORVELA_ERR_TRAILING_BYTES;
         QTest::newRow("too deep") << tooDeep << CORVELA_ERR_TOO_DEEP;
@@ -181,7 +185,8 @@ private Q_SLOTS:
             {QStringLiteral("path"), QVariantList{1.5, QStringLiteral("Bến Thành"), QVariant(), true, qint64(-9)}},
             {QStringLiteral("m"), QVariantMap{{QStringLiteral("k"), QStringLiteral("v")}}}});
         for (qsizetype n = 0; n < full.size(); ++n)
-            QVERIFY2(corvela_check_encoding(reinterpret_cast<const uint8_t *>(full.constData()), size_t(n)) != CORVELA_OK,
+            QVERIFY2(corvela_check_encoding(reinterpret_cast<const uint8_t *>(full.constData()), size_t(n)) !=
+                         CORVELA_OK,
                      qPrintable(QString::number(n)));
     }
 
@@ -230,11 +235,12 @@ private Q_SLOTS:
         QCOMPARE(reply.status, CORVELA_ERR_NOT_IMPLEMENTED);
 
         QList<QPair<QString, QVariant>> pushes;
-        NativeChannel([&](const QString &route, const QVariant &argument) { pushes.append({route, argument}); })
-            .channelMethodFromNative();
+        NativeChannel([&](const QString &route, const QVariant &argument) {
+            pushes.append({route, argument});
+        }).channelMethodFromNative();
 
-        const QByteArray stops = encodeMethodValue(
-            QStringLiteral("[{\"address\":\"1 Le Loi, Q1\",\"short_address\":\"Le Loi\",\"lat\":10.77,\"lng\":106.7}]"));
+        const QByteArray stops = encodeMethodValue(QStringLiteral(
+            "[{\"address\":\"1 Le Loi, Q1\",\"short_address\":\"Le Loi\",\"lat\":10.77,\"lng\":106.7}]"));
         QCOMPARE(call(stops), CORVELA_OK);
         QTRY_COMPARE(reply.count, 2);
         QCOMPARE(reply.status, CORVELA_OK);

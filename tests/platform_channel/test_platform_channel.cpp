@@ -105,7 +105,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("logged");
         for (const QString &m : {QStringLiteral("getPickup"), QStringLiteral("getCurrentLocation")}) {
             const bool current = m == QLatin1String("getCurrentLocation");
-            const auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s %s", qPrintable(m), name) << m; };
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::addRow("%s %s", qPrintable(m), name) << m;
+            };
             row("record") << text(location) << true << false;
             row("lat missing") << text("{'address':'a','short_address':'s','lng':106.7}") << false << true;
             row("lat as text") << text("{'address':'a','short_address':'s','lat':'10.7','lng':106.7}") << false << true;
@@ -125,8 +127,9 @@ private Q_SLOTS:
         test::FakeHost host;
         test::LogCapture log;
         stage(host, method, answer);
-        const std::optional<RouteStop> stop = QCoro::waitFor(
-            method == QLatin1String("getPickup") ? PlatformChannel::getPickup() : PlatformChannel::getCurrentLocation());
+        const std::optional<RouteStop> stop =
+            QCoro::waitFor(method == QLatin1String("getPickup") ? PlatformChannel::getPickup()
+                                                                : PlatformChannel::getCurrentLocation());
         QCOMPARE(stop.has_value(), yields);
         if (yields) {
             QCOMPARE(stop->address, QStringLiteral("1 Le Loi, Ben Nghe, Q1"));
@@ -149,32 +152,36 @@ private Q_SLOTS:
         fee.totalBalance = 125000.0;
         fee.isChildAccount = false;
         fee.totalPrice = 52000.0;
-        QTest::newRow("full estimate")
-            << std::optional(fee)
-            << j("{'service_id':'s1','selected_method_id':'m1','user_balance':'\xe2\x82\xab" "125,000','is_child_account':false,'amount':52000.0}")
-            << false;
+        QTest::newRow("full estimate") << std::optional(fee)
+                                       << j("{'service_id':'s1','selected_method_id':'m1','user_balance':'\xe2\x82\xab"
+                                            "125,000','is_child_account':false,'amount':52000.0}")
+                                       << false;
 
         EstimatedFee noBalance = fee;
         noBalance.totalBalance.reset();
         noBalance.isChildAccount.reset();
         QTest::newRow("no balance") << std::optional(noBalance)
-                                    << j("{'service_id':'s1','selected_method_id':'m1','user_balance':'','is_child_account':null,'amount':52000.0}")
+                                    << j("{'service_id':'s1','selected_method_id':'m1','user_balance':'','is_child_"
+                                         "account':null,'amount':52000.0}")
                                     << false;
 
         EstimatedFee noCurrency = fee;
         noCurrency.currency.clear();
         QTest::newRow("no currency") << std::optional(noCurrency)
-                                     << j("{'service_id':'s1','selected_method_id':'m1','user_balance':'','is_child_account':false,'amount':52000.0}")
+                                     << j("{'service_id':'s1','selected_method_id':'m1','user_balance':'','is_child_"
+                                          "account':false,'amount':52000.0}")
                                      << false;
 
         EstimatedFee broken = fee;
         broken.totalBalance = std::numeric_limits<double>::quiet_NaN();
         QTest::newRow("balance not a number") << std::optional(broken)
-                                              << j("{'service_id':'s1','selected_method_id':'m1','user_balance':'','is_child_account':false,'amount':52000.0}")
+                                              << j("{'service_id':'s1','selected_method_id':'m1','user_balance':'','is_"
+                                                   "child_account':false,'amount':52000.0}")
                                               << true;
 
         QTest::newRow("no estimate") << std::optional<EstimatedFee>()
-                                     << j("{'service_id':'s1','selected_method_id':'m1','user_balance':'','is_child_account':null,'amount':null}")
+                                     << j("{'service_id':'s1','selected_method_id':'m1','user_balance':'','is_child_"
+                                          "account':null,'amount':null}")
                                      << false;
     }
     void paymentPickerArgument()
@@ -187,7 +194,8 @@ private Q_SLOTS:
         host.answer(QStringLiteral("getOrderPaymentMethod"), QVariant());
         QCoro::waitFor(PlatformChannel::getOrderPaymentMethod(QStringLiteral("s1"), QStringLiteral("m1"), estimate));
         // Compared as text: the key order and 52000.0 staying a float both matter to the host.
-        QCOMPARE(host.callsOf(QStringLiteral("getOrderPaymentMethod")).value(0).arguments.toString().toUtf8(), expected);
+        QCOMPARE(host.callsOf(QStringLiteral("getOrderPaymentMethod")).value(0).arguments.toString().toUtf8(),
+                 expected);
         QCOMPARE(log.errors.filter(QStringLiteral("Format currency error")).size(), formatErrorLogged ? 1 : 0);
     }
 
@@ -197,13 +205,17 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<PaymentMethodChoice>>("expected");
         QTest::addColumn<bool>("logged");
         using C = std::optional<PaymentMethodChoice>;
-        QTest::newRow("code and method id") << text("{'code':'CARD','method_id':'card-7'}") << C(PaymentMethodChoice{QStringLiteral("CARD"), QStringLiteral("card-7")}) << false;
-        QTest::newRow("code only") << text("{'code':'CASH'}") << C(PaymentMethodChoice{QStringLiteral("CASH"), std::nullopt}) << false;
+        QTest::newRow("code and method id")
+            << text("{'code':'CARD','method_id':'card-7'}")
+            << C(PaymentMethodChoice{QStringLiteral("CARD"), QStringLiteral("card-7")}) << false;
+        QTest::newRow("code only") << text("{'code':'CASH'}")
+                                   << C(PaymentMethodChoice{QStringLiteral("CASH"), std::nullopt}) << false;
         QTest::newRow("no code") << text("{'method_id':'card-7'}") << C() << false;
         QTest::newRow("JSON null") << text("null") << C() << false;
         QTest::newRow("null") << value(QVariant()) << C() << false;
         QTest::newRow("code not text") << text("{'code':5}") << C() << true;
-        QTest::newRow("not a text") << value(QVariantMap{{QStringLiteral("code"), QStringLiteral("CASH")}}) << C() << true;
+        QTest::newRow("not a text") << value(QVariantMap{{QStringLiteral("code"), QStringLiteral("CASH")}}) << C()
+                                    << true;
         QTest::newRow("host fails") << failing() << C() << true;
     }
     void paymentPickerAnswer()
@@ -214,7 +226,8 @@ private Q_SLOTS:
         test::FakeHost host;
         test::LogCapture log;
         stage(host, QStringLiteral("getOrderPaymentMethod"), answer);
-        QCOMPARE(QCoro::waitFor(PlatformChannel::getOrderPaymentMethod(std::nullopt, std::nullopt, std::nullopt)), expected);
+        QCOMPARE(QCoro::waitFor(PlatformChannel::getOrderPaymentMethod(std::nullopt, std::nullopt, std::nullopt)),
+                 expected);
         QCOMPARE(log.errors.size(), logged ? 1 : 0);
     }
 
@@ -240,7 +253,8 @@ private Q_SLOTS:
         stage(host, QStringLiteral("validatePhoneNumber"), answer);
         QCOMPARE(QCoro::waitFor(PlatformChannel::validatePhoneNumber(QStringLiteral("0901 234 567"))), expected);
         // The number goes as typed, as plain text.
-        QCOMPARE(host.callsOf(QStringLiteral("validatePhoneNumber")).value(0).arguments, QVariant(QStringLiteral("0901 234 567")));
+        QCOMPARE(host.callsOf(QStringLiteral("validatePhoneNumber")).value(0).arguments,
+                 QVariant(QStringLiteral("0901 234 567")));
         QCOMPARE(log.errors.size(), logged ? 1 : 0);
     }
 
@@ -263,19 +277,21 @@ private Q_SLOTS:
                 host.answer(QStringLiteral("openWebPage"), QVariant());
                 host.answer(QStringLiteral("onCreateOrderSuccess"), QVariant());
             }
-            QCoro::waitFor(PlatformChannel::openWebPage(QStringLiteral("https://corvela.example/help?a=1&b=2"), QStringLiteral("Child seat")));
+            QCoro::waitFor(PlatformChannel::openWebPage(QStringLiteral("https://corvela.example/help?a=1&b=2"),
+                                                        QStringLiteral("Child seat")));
             QCoro::waitFor(PlatformChannel::onCreateOrderSuccess(QStringLiteral("ord-42"), card));
 
             QCOMPARE(host.callsOf(QStringLiteral("openWebPage")).value(0).arguments.toString().toUtf8(),
                      j("{'url':'https://corvela.example/help?a=1&b=2','title':'Child seat'}"));
             const Json created = argumentOf(host, QStringLiteral("onCreateOrderSuccess"));
-            QCOMPARE(created.dump(), j("{'order_id':'ord-42','payment_method':'WALLET','payment':{"
-                                       "'name_vi_vn':null,'name_en_us':'Wallet','code':'WALLET','is_default':false,"
-                                       "'description_vi_vn':null,'description_en_us':null,'icon_url':'','enable':true,"
-                                       "'short_name_vi_vn':null,'short_name_en_us':null,'method_id':'w-1','method_type':null,"
-                                       "'extra_data':{'card_type':'VISA','card_number':'4111','is_linked':true,'ref_id':null},"
-                                       "'status':null}}")
-                                           .toStdString());
+            QCOMPARE(created.dump(),
+                     j("{'order_id':'ord-42','payment_method':'WALLET','payment':{"
+                       "'name_vi_vn':null,'name_en_us':'Wallet','code':'WALLET','is_default':false,"
+                       "'description_vi_vn':null,'description_en_us':null,'icon_url':'','enable':true,"
+                       "'short_name_vi_vn':null,'short_name_en_us':null,'method_id':'w-1','method_type':null,"
+                       "'extra_data':{'card_type':'VISA','card_number':'4111','is_linked':true,'ref_id':null},"
+                       "'status':null}}")
+                         .toStdString());
             QCOMPARE(log.errors.size(), fails ? 2 : 0);
         }
     }
@@ -290,18 +306,24 @@ private Q_SLOTS:
 
         QTest::newRow("second element lacks lat")
             << text("{'path':[{'lat':10.1,'lng':106.1,'address':'A','short_address':'a'},"
-                    "{'lng':106.2,'address':'B'},{'lat':10.3,'lng':106.3,'address':'C'}],'promo_code':'SAVE10','service_id':'bike'}")
-            << true << QStringList{QStringLiteral("a"), QStringLiteral("-"), QString()} << QStringLiteral("SAVE10") << false;
+                    "{'lng':106.2,'address':'B'},{'lat':10.3,'lng':106.3,'address':'C'}],'promo_code':'SAVE10','"
+                    "service_id':'bike'}")
+            << true << QStringList{QStringLiteral("a"), QStringLiteral("-"), QString()} << QStringLiteral("SAVE10")
+            << false;
         QTest::newRow("short address from the address")
             << text("{'path':[{'lat':10,'lng':106,'address':' Ben Thanh Market , Q1, HCMC'},null,"
-                    "{'lat':10.3,'lng':106.3,'address':'NoComma'},{'lat':1,'lng':2,'address':'x','short_address':null}]}")
-            << true << QStringList{QStringLiteral("Ben Thanh Market"), QStringLiteral("-"), QString(), QString()} << QString() << false;
+                    "{'lat':10.3,'lng':106.3,'address':'NoComma'},{'lat':1,'lng':2,'address':'x','short_address':null}]"
+                    "}")
+            << true << QStringList{QStringLiteral("Ben Thanh Market"), QStringLiteral("-"), QString(), QString()}
+            << QString() << false;
         QTest::newRow("no path") << text("{'promo_code':'P'}") << true << QStringList{} << QStringLiteral("P") << false;
         QTest::newRow("path not a list") << text("{'path':'x'}") << true << QStringList{} << QString() << false;
         QTest::newRow("JSON null") << text("null") << false << QStringList{} << QString() << false;
         QTest::newRow("null") << value(QVariant()) << false << QStringList{} << QString() << false;
-        QTest::newRow("promo code not text") << text("{'path':[],'promo_code':12}") << false << QStringList{} << QString() << true;
-        QTest::newRow("service id not text") << text("{'service_id':true}") << false << QStringList{} << QString() << true;
+        QTest::newRow("promo code not text")
+            << text("{'path':[],'promo_code':12}") << false << QStringList{} << QString() << true;
+        QTest::newRow("service id not text")
+            << text("{'service_id':true}") << false << QStringList{} << QString() << true;
         QTest::newRow("element not an object") << text("{'path':[5]}") << false << QStringList{} << QString() << true;
         QTest::newRow("not JSON") << value(QStringLiteral("{path")) << false << QStringList{} << QString() << true;
         QTest::newRow("host fails") << failing() << false << QStringList{} << QString() << true;
@@ -334,7 +356,8 @@ private Q_SLOTS:
     {
         test::FakeHost host;
         test::LogCapture log;
-        host.answer(QStringLiteral("getAppsFlyerConversionData"), QString::fromUtf8(j("{'appsflyer_id':'af-1','conversion_data':{'media_source':'x'}}")));
+        host.answer(QStringLiteral("getAppsFlyerConversionData"),
+                    QString::fromUtf8(j("{'appsflyer_id':'af-1','conversion_data':{'media_source':'x'}}")));
         const auto data = QCoro::waitFor(PlatformChannel::getAppsFlyerConversionData());
         QVERIFY(data);
         QCOMPARE((*data)["appsflyer_id"], "af-1");
@@ -356,7 +379,8 @@ private Q_SLOTS:
         // Sent before the call returns to the caller: nothing to wait for.
         const auto calls = host.callsOf(QStringLiteral("trackEvent"));
         QCOMPARE(calls.size(), 2);
-        QCOMPARE(calls[0].arguments.toString().toUtf8(), j("{'screen':'Screen_Tindro_Home','action':'Screen_Tindro_Home'}"));
+        QCOMPARE(calls[0].arguments.toString().toUtf8(),
+                 j("{'screen':'Screen_Tindro_Home','action':'Screen_Tindro_Home'}"));
         QCOMPARE(calls[1].arguments.toString().toUtf8(), j("{'screen':'S','action':'A','data':{'b':null,'a':1.5}}"));
         QCOMPARE(log.debugs, (QStringList{QStringLiteral("trackEvent args = ") + calls[0].arguments.toString(),
                                           QStringLiteral("trackEvent args = ") + calls[1].arguments.toString()}));

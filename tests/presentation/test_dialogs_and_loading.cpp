@@ -77,8 +77,14 @@ private Q_SLOTS:
         QString seen;
         bool stackClosedFirst = false;
         // Each action checks that its dialog was already gone when it ran.
-        const auto positive = [&] { seen = QStringLiteral("positive"); stackClosedFirst = navigator.depth() == 1; };
-        const auto negative = [&] { seen = QStringLiteral("negative"); stackClosedFirst = navigator.depth() == 1; };
+        const auto positive = [&] {
+            seen = QStringLiteral("positive");
+            stackClosedFirst = navigator.depth() == 1;
+        };
+        const auto negative = [&] {
+            seen = QStringLiteral("negative");
+            stackClosedFirst = navigator.depth() == 1;
+        };
 
         PrimaryDialog *shown = nullptr;
         if (dialog == QLatin1String("service")) {
@@ -93,7 +99,8 @@ private Q_SLOTS:
             options.dismissible = dialog == QLatin1String("dismissible");
             options.negativeTitle = QStringLiteral("Cancel");
             options.onNegativeTap = negative;
-            shown = DialogUtils::showPrimaryDialog(navigator, QStringLiteral("Sure?"), positive, QStringLiteral("OK"), options);
+            shown = DialogUtils::showPrimaryDialog(navigator, QStringLiteral("Sure?"), positive, QStringLiteral("OK"),
+                                                   options);
         }
         QCOMPARE(navigator.depth(), 2);
         Route *route = navigator.top();

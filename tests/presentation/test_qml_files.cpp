@@ -7,11 +7,11 @@
 #include "support/source_path.h"
 
 #include <QDirIterator>
-#include <algorithm>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(Corvela_RidePlugin)
 
@@ -80,7 +80,8 @@ private Q_SLOTS:
         QFETCH(QString, file);
         const QUrl url = urlOf(file);
         if (url.scheme() == QLatin1String("qrc"))
-            QVERIFY2(QFile::exists(QLatin1Char(':') + url.path()), qPrintable(file + QStringLiteral(" is not part of the module")));
+            QVERIFY2(QFile::exists(QLatin1Char(':') + url.path()),
+                     qPrintable(file + QStringLiteral(" is not part of the module")));
 
         QQmlComponent component(engine, url);
         QTRY_VERIFY(!component.isLoading());
@@ -116,7 +117,8 @@ private Q_SLOTS:
                                               << QStringLiteral("module \"Qt.labs.nothere\" is not installed");
         QTest::newRow("unknown type") << QByteArray("import QtQuick\nimport Corvela.Ride\nNoSuchWidget {}")
                                       << QStringLiteral("NoSuchWidget is not a type");
-        QTest::newRow("syntax error") << QByteArray("import QtQuick\nItem { width: }") << QStringLiteral("broken.qml:2 Expected token");
+        QTest::newRow("syntax error") << QByteArray("import QtQuick\nItem { width: }")
+                                      << QStringLiteral("broken.qml:2 Expected token");
     }
 
     void brokenFilesFail()

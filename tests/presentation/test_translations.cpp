@@ -18,8 +18,8 @@ namespace {
 QSet<QString> keysUsedBySources()
 {
     const QString src = test::sourcePath(QStringLiteral("src"));
-    static const QRegularExpression use(
-        QStringLiteral("(?:\\btr|[Ll]ocalization(?:\\(\\))?\\s*(?:\\.|->)\\s*text)\\(\\s*(?:QStringLiteral\\(\\s*)?\"([a-z][a-z0-9_]*)\""));
+    static const QRegularExpression use(QStringLiteral("(?:\\btr|[Ll]ocalization(?:\\(\\))?\\s*(?:\\.|->)\\s*text)\\("
+                                                       "\\s*(?:QStringLiteral\\(\\s*)?\"([a-z][a-z0-9_]*)\""));
     QSet<QString> keys;
     QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qml")}, QDir::Files,
                     QDirIterator::Subdirectories);
@@ -52,7 +52,8 @@ private Q_SLOTS:
         for (const auto &key : enKeys) {
             QVERIFY2(!en.value(key).trimmed().isEmpty() && !vi.value(key).trimmed().isEmpty(), qPrintable(key));
             // An argument slot in one language is one in the other too.
-            QVERIFY2(en.value(key).count(QStringLiteral("{}")) == vi.value(key).count(QStringLiteral("{}")), qPrintable(key));
+            QVERIFY2(en.value(key).count(QStringLiteral("{}")) == vi.value(key).count(QStringLiteral("{}")),
+                     qPrintable(key));
         }
     }
 
@@ -73,12 +74,15 @@ private Q_SLOTS:
     void argumentsFillPlaceholdersInOrder()
     {
         Localization en(Language::en);
-        QCOMPARE(en.tr(QStringLiteral("special_request_desc"), {QStringLiteral("Child seat"), QStringLiteral("₫10,000")}),
-                 QStringLiteral("Add Child seat for ₫10,000"));
+        QCOMPARE(
+            en.tr(QStringLiteral("special_request_desc"), {QStringLiteral("Child seat"), QStringLiteral("₫10,000")}),
+            QStringLiteral("Add Child seat for ₫10,000"));
         // An argument holding "{}" is not filled again.
-        QCOMPARE(en.text(QStringLiteral("search_keyword"), {QStringLiteral("{}")}), QStringLiteral("Search for \"{}\""));
+        QCOMPARE(en.text(QStringLiteral("search_keyword"), {QStringLiteral("{}")}),
+                 QStringLiteral("Search for \"{}\""));
         // Too few arguments leave the rest of the text as it is.
-        QCOMPARE(en.text(QStringLiteral("special_request_desc"), {QStringLiteral("Pet")}), QStringLiteral("Add Pet for {}"));
+        QCOMPARE(en.text(QStringLiteral("special_request_desc"), {QStringLiteral("Pet")}),
+                 QStringLiteral("Add Pet for {}"));
         Localization vi(Language::vi);
         QCOMPARE(vi.tr(QStringLiteral("see_all_entrances"), {3}), QStringLiteral("Xem thêm 3 lối vào"));
     }

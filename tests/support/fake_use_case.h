@@ -26,8 +26,7 @@ inline QCoro::Task<> pause(std::chrono::milliseconds delay)
     co_await qCoro(timer).waitForTimeout();
 }
 
-template<typename T>
-class AnswerQueue
+template<typename T> class AnswerQueue
 {
 public:
     struct Answer
@@ -77,11 +76,12 @@ private:
 };
 
 // `UseCase` with the argument type `P`.
-template<typename UseCase, typename T, typename P>
-class FakeUseCase : public UseCase, public AnswerQueue<T>
+template<typename UseCase, typename T, typename P> class FakeUseCase : public UseCase, public AnswerQueue<T>
 {
 public:
-    FakeUseCase() : UseCase(nullptr) { }
+    FakeUseCase()
+        : UseCase(nullptr)
+    {}
     QList<P> asks;
     QCoro::Task<DataState<T>> call(P params) override
     {
@@ -91,11 +91,12 @@ public:
 };
 
 // `UseCase` without argument.
-template<typename UseCase, typename T>
-class FakeNoParamsUseCase : public UseCase, public AnswerQueue<T>
+template<typename UseCase, typename T> class FakeNoParamsUseCase : public UseCase, public AnswerQueue<T>
 {
 public:
-    FakeNoParamsUseCase() : UseCase(nullptr) { }
+    FakeNoParamsUseCase()
+        : UseCase(nullptr)
+    {}
     int asks = 0;
     QCoro::Task<DataState<T>> call() override
     {

@@ -40,10 +40,14 @@ private Q_SLOTS:
         QTest::addColumn<double>("amount");
         QTest::addColumn<QString>("currency");
         QTest::addColumn<QString>("text");
-        QTest::newRow("dong") << 25000.0 << "VND" << "₫25,000";
-        QTest::newRow("dollar") << 12.5 << "USD" << "$13";
-        QTest::newRow("unknown code is its own symbol") << 5.0 << "XYZ" << "XYZ5";
-        QTest::newRow("negative") << -1000.0 << "VND" << "₫-1,000";
+        QTest::newRow("dong") << 25000.0 << "VND"
+                              << "₫25,000";
+        QTest::newRow("dollar") << 12.5 << "USD"
+                                << "$13";
+        QTest::newRow("unknown code is its own symbol") << 5.0 << "XYZ"
+                                                        << "XYZ5";
+        QTest::newRow("negative") << -1000.0 << "VND"
+                                  << "₫-1,000";
     }
     void formatCurrency()
     {
@@ -66,12 +70,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("last4");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("detail");
-        QTest::newRow("address") << "Central Market, Le Loi, District 1" << "ct 1" << "Central Market" << "Le Loi, District 1";
-        QTest::newRow("no comma") << "Hanoi" << "anoi" << "" << "Hanoi";
-        QTest::newRow("spaces trimmed") << "  A ,  B  " << " B  " << "A" << "B";
-        QTest::newRow("three chars") << "abc" << "" << "" << "abc";
-        QTest::newRow("card") << "4111111111111234" << "1234" << "" << "4111111111111234";
-        QTest::newRow("empty") << "" << "" << "" << "";
+        QTest::newRow("address") << "Central Market, Le Loi, District 1"
+                                 << "ct 1"
+                                 << "Central Market"
+                                 << "Le Loi, District 1";
+        QTest::newRow("no comma") << "Hanoi"
+                                  << "anoi"
+                                  << ""
+                                  << "Hanoi";
+        QTest::newRow("spaces trimmed") << "  A ,  B  "
+                                        << " B  "
+                                        << "A"
+                                        << "B";
+        QTest::newRow("three chars") << "abc"
+                                     << ""
+                                     << ""
+                                     << "abc";
+        QTest::newRow("card") << "4111111111111234"
+                              << "1234"
+                              << ""
+                              << "4111111111111234";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << ""
+                               << "";
     }
     void textHelpers()
     {

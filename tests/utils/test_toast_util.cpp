@@ -33,14 +33,17 @@ private Q_SLOTS:
         QTest::addColumn<ErrorPtr>("error");
         QTest::addColumn<QString>("shown"); // empty: the generic text
 
-        QTest::newRow("description") << badResponse(j("{'description':'Card declined','message':'x'}")) << "Card declined";
+        QTest::newRow("description") << badResponse(j("{'description':'Card declined','message':'x'}"))
+                                     << "Card declined";
         QTest::newRow("message when no description") << badResponse(j("{'message':'Try later'}")) << "Try later";
-        QTest::newRow("null description falls to message") << badResponse(j("{'description':null,'message':'m'}")) << "m";
+        QTest::newRow("null description falls to message")
+            << badResponse(j("{'description':null,'message':'m'}")) << "m";
         QTest::newRow("empty description") << badResponse(j("{'description':'','message':'Try later'}")) << "";
         QTest::newRow("description not text") << badResponse(j("{'description':5}")) << "";
         QTest::newRow("html error page") << badResponse("<html><body>502 Bad Gateway</body></html>") << "";
         QTest::newRow("json list") << badResponse(j("[{'description':'x'}]")) << "";
-        QTest::newRow("time-out") << HttpClientError(HttpClientError::Kind::ReceiveTimeout, QStringLiteral("timeout")).share() << "";
+        QTest::newRow("time-out")
+            << HttpClientError(HttpClientError::Kind::ReceiveTimeout, QStringLiteral("timeout")).share() << "";
         QTest::newRow("other failure") << PlainError(QStringLiteral("disk full")).share() << "";
         QTest::newRow("no error at all") << ErrorPtr() << "";
     }

@@ -50,7 +50,8 @@ std::unique_ptr<Route> AppRoutes::onGenerateRoutes(const ScreenContext &services
             return placeholderRoute(services, name, {}, QStringLiteral("AddLocationScreen"));
         BookingParams params;
         params.routeStops = argument.value<QList<RouteStop>>();
-        return placeholderRoute(services, name, QVariant::fromValue(params), QStringLiteral("ConfirmDestinationScreen"));
+        return placeholderRoute(services, name, QVariant::fromValue(params),
+                                QStringLiteral("ConfirmDestinationScreen"));
     }
     if (name == RouteNames::booking)
         return placeholderRoute(services, name, argument, QStringLiteral("BookingScreen"));

@@ -5,7 +5,10 @@
 
 namespace corvela {
 
-Navigator::Navigator(RouteFactory factory, QObject *parent) : QAbstractListModel(parent), m_factory(std::move(factory)) { }
+Navigator::Navigator(RouteFactory factory, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_factory(std::move(factory))
+{}
 
 Navigator::~Navigator()
 {

@@ -37,8 +37,7 @@ public:
     // Puts a route built elsewhere (a dialog) on top; completes like push.
     QCoro::Task<QVariant> pushRoute(std::unique_ptr<Route> route);
     // Opens `name` like push and completes with its result when that is a `T`, else with nothing.
-    template<typename T>
-    QCoro::Task<std::optional<T>> pushFor(QString name, QVariant argument = {})
+    template<typename T> QCoro::Task<std::optional<T>> pushFor(QString name, QVariant argument = {})
     {
         auto pending = push(name, argument);
         const QVariant result = co_await pending;

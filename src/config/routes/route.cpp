@@ -5,9 +5,11 @@
 namespace corvela {
 
 Route::Route(QString name, QVariant argument, QUrl view, Options options)
-    : m_name(std::move(name)), m_argument(std::move(argument)), m_view(std::move(view)), m_options(options)
-{
-}
+    : m_name(std::move(name))
+    , m_argument(std::move(argument))
+    , m_view(std::move(view))
+    , m_options(options)
+{}
 
 Route::~Route()
 {

@@ -28,8 +28,7 @@ inline QUrl moduleView(const QString &pathUnderSrc)
 }
 
 // What a route handed back, when it is a `T`: a result of another type, or none, is nothing.
-template<typename T>
-std::optional<T> routeResult(const QVariant &result)
+template<typename T> std::optional<T> routeResult(const QVariant &result)
 {
     if (result.metaType() != QMetaType::fromType<T>())
         return std::nullopt;
@@ -76,7 +75,7 @@ struct RouteOptions
 {
     RouteKind kind = RouteKind::Page;
     bool barrierDismissible = false; // a tap outside a dialog closes it
-    bool backDismissible = true; // the system back action closes the route
+    bool backDismissible = true;     // the system back action closes the route
 };
 
 class Route : public QObject
@@ -108,8 +107,7 @@ public:
     void setScreen(std::unique_ptr<QObject> screen);
 
     // Keeps `holder` until the route is removed, and closes it then. Returns it.
-    template<typename T>
-    std::shared_ptr<T> addStateHolder(std::shared_ptr<T> holder)
+    template<typename T> std::shared_ptr<T> addStateHolder(std::shared_ptr<T> holder)
     {
         m_stateHolders.push_back(holder);
         return holder;

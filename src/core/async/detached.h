@@ -14,8 +14,7 @@
 namespace corvela {
 
 // Starts `task` (already running up to its first suspension) and lets it finish on its own.
-template<typename T>
-void startDetached(QCoro::Task<T> &&task)
+template<typename T> void startDetached(QCoro::Task<T> &&task)
 {
     [](QCoro::Task<T> running) -> QCoro::Task<> {
         try {

@@ -24,11 +24,13 @@ private:
     bool m_closed = false;
 };
 
-template<typename State>
-class Cubit : public CubitBase
+template<typename State> class Cubit : public CubitBase
 {
 public:
-    explicit Cubit(State initial = {}, QObject *parent = nullptr) : CubitBase(parent), m_state(std::move(initial)) { }
+    explicit Cubit(State initial = {}, QObject *parent = nullptr)
+        : CubitBase(parent)
+        , m_state(std::move(initial))
+    {}
 
     const State &state() const { return m_state; }
 

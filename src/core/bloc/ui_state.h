@@ -20,8 +20,7 @@ struct UILoadingState
 };
 
 // Loaded data; the data's type is part of the kind.
-template<typename T>
-struct UIDataLoadedState
+template<typename T> struct UIDataLoadedState
 {
     T data;
     bool operator==(const UIDataLoadedState &) const = default;

@@ -28,21 +28,18 @@ private:
         std::function<void(const Event &)> handler;
         bool active = true;
     };
-    explicit EventSubscription(std::shared_ptr<Listener> l) : m_listener(std::move(l)) { }
+    explicit EventSubscription(std::shared_ptr<Listener> l)
+        : m_listener(std::move(l))
+    {}
     std::shared_ptr<Listener> m_listener;
 };
 
 class EventBus
 {
 public:
-    template<typename T>
-    void fire(T event)
-    {
-        post(std::make_shared<const T>(std::move(event)));
-    }
+    template<typename T> void fire(T event) { post(std::make_shared<const T>(std::move(event))); }
 
-    template<typename T>
-    EventSubscription listen(std::function<void(const T &)> handler)
+    template<typename T> EventSubscription listen(std::function<void(const T &)> handler)
     {
         return subscribe([h = std::move(handler)](const Event &e) {
             if (const auto *typed = dynamic_cast<const T *>(&e))

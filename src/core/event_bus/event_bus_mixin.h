@@ -8,16 +8,13 @@ namespace corvela {
 class EventBusMixin
 {
 public:
-    explicit EventBusMixin(std::shared_ptr<EventBus> bus) : m_bus(std::move(bus)) { }
+    explicit EventBusMixin(std::shared_ptr<EventBus> bus)
+        : m_bus(std::move(bus))
+    {}
 
-    template<typename T>
-    void fireEvent(T event)
-    {
-        m_bus->fire(std::move(event));
-    }
+    template<typename T> void fireEvent(T event) { m_bus->fire(std::move(event)); }
 
-    template<typename T>
-    void listenEvent(std::function<void(const T &)> handler)
+    template<typename T> void listenEvent(std::function<void(const T &)> handler)
     {
         m_subscriptions.append(m_bus->listen<T>(std::move(handler)));
     }

@@ -14,8 +14,7 @@ inline QString toArrayString(const QStringList &list)
 }
 
 template<typename Container>
-    requires std::integral<typename Container::value_type>
-QString toArrayString(const Container &list)
+requires std::integral<typename Container::value_type> QString toArrayString(const Container &list)
 {
     QStringList texts;
     for (const auto &v : list)

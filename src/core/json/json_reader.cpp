@@ -13,15 +13,23 @@ namespace {
 const char *kindName(const Json &v)
 {
     switch (v.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::object: return "object";
-    case Json::value_t::array: return "list";
-    case Json::value_t::string: return "text";
-    case Json::value_t::boolean: return "boolean";
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::object:
+        return "object";
+    case Json::value_t::array:
+        return "list";
+    case Json::value_t::string:
+        return "text";
+    case Json::value_t::boolean:
+        return "boolean";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "integer";
-    case Json::value_t::number_float: return "float";
-    default: return "nothing";
+    case Json::value_t::number_unsigned:
+        return "integer";
+    case Json::value_t::number_float:
+        return "float";
+    default:
+        return "nothing";
     }
 }
 
@@ -289,14 +297,14 @@ JsonReader JsonReader::at(std::string_view key) const
     if (it == m_value->end()) {
         const QString p = path();
         const QString k = QString::fromUtf8(key.data(), qsizetype(key.size()));
-        throw JsonReadError(((p.isEmpty() ? k : p + QLatin1Char('.') + k) + QStringLiteral(": required key is absent"))
-                                .toStdString());
+        throw JsonReadError(
+            ((p.isEmpty() ? k : p + QLatin1Char('.') + k) + QStringLiteral(": required key is absent")).toStdString());
     }
     return JsonReader(m_root, *it); // a null member fails in the typed read that follows
 }
 
 #define CORVELA_OPT(Name, Type, As)                                                                                    \
-    std::optional<Type> JsonReader::Name(std::string_view key) const                                                 \
+    std::optional<Type> JsonReader::Name(std::string_view key) const                                                   \
     {                                                                                                                  \
         if (const auto member = optAt(key))                                                                            \
             return member->As();                                                                                       \

@@ -42,7 +42,10 @@ class JsonReader
 {
 public:
     // `root` must outlive the reader and every reader made from it.
-    explicit JsonReader(const Json &root) : m_root(&root), m_value(&root) { }
+    explicit JsonReader(const Json &root)
+        : m_root(&root)
+        , m_value(&root)
+    {}
 
     const Json &json() const { return *m_value; }
     QString path() const;
@@ -57,8 +60,7 @@ public:
     void requireObject() const;
     bool isNull() const { return m_value->is_null(); }
 
-    template<typename F>
-    auto asList(F &&read) const -> QList<decltype(read(std::declval<const JsonReader &>()))>
+    template<typename F> auto asList(F &&read) const -> QList<decltype(read(std::declval<const JsonReader &>()))>
     {
         requireKind(Json::value_t::array, "list");
         QList<decltype(read(std::declval<const JsonReader &>()))> out;
@@ -69,7 +71,7 @@ public:
     }
 
     // --- members of an object (the value must be an object) ---
-    bool has(std::string_view key) const; // present and not null
+    bool has(std::string_view key) const;      // present and not null
     JsonReader at(std::string_view key) const; // required: present (a null fails in the typed read)
 
     QString text(std::string_view key) const { return at(key).asText(); }
@@ -83,28 +85,26 @@ public:
     double number(std::string_view key) const { return at(key).asNumber(); }
     std::optional<double> optNumber(std::string_view key) const;
 
-    template<typename F>
-    auto list(std::string_view key, F &&read) const
+    template<typename F> auto list(std::string_view key, F &&read) const
     {
         return at(key).asList(std::forward<F>(read));
     }
     template<typename F>
-    auto optList(std::string_view key, F &&read) const
-        -> std::optional<decltype(at(key).asList(std::forward<F>(read)))>
+    auto optList(std::string_view key, F &&read) const -> std::optional<decltype(at(key).asList(std::forward<F>(read)))>
     {
         if (const auto member = optAt(key))
             return member->asList(std::forward<F>(read));
         return std::nullopt;
     }
-    template<typename F>
-    auto object(std::string_view key, F &&read) const
+    template<typename F> auto object(std::string_view key, F &&read) const
     {
         const JsonReader member = at(key);
         member.requireObject();
         return read(member);
     }
     template<typename F>
-    auto optObject(std::string_view key, F &&read) const -> std::optional<decltype(read(std::declval<const JsonReader &>()))>
+    auto optObject(std::string_view key, F &&read) const
+        -> std::optional<decltype(read(std::declval<const JsonReader &>()))>
     {
         if (const auto member = optAt(key)) {
             member->requireObject();
@@ -119,7 +119,10 @@ public:
     [[noreturn]] void fail(const QString &what) const;
 
 private:
-    JsonReader(const Json *root, const Json &value) : m_root(root), m_value(&value) { }
+    JsonReader(const Json *root, const Json &value)
+        : m_root(root)
+        , m_value(&value)
+    {}
     void requireKind(Json::value_t kind, const char *name) const;
     [[noreturn]] void expected(const char *name) const;
 
@@ -130,8 +133,7 @@ private:
 };
 
 // Reads a whole JSON text with `read` applied to its root; every failure is a JsonReadError.
-template<typename F>
-auto readJson(const QByteArray &text, F &&read)
+template<typename F> auto readJson(const QByteArray &text, F &&read)
 {
     const Json root = parseJson(text);
     return read(JsonReader(root));

@@ -34,8 +34,7 @@ inline Json toJsonValue(bool flag)
     return Json(flag);
 }
 
-template<typename T>
-Json toJsonValue(const std::optional<T> &value)
+template<typename T> Json toJsonValue(const std::optional<T> &value)
 {
     return value ? toJsonValue(*value) : Json(nullptr);
 }

@@ -17,7 +17,7 @@ public:
         LocationPermission permission = LocationPermission::whileInUse;
         LocationPermission answerWhenAsked = LocationPermission::whileInUse;
         std::optional<DevicePosition> position; // nothing: the device finds no position
-        std::chrono::milliseconds delay{0}; // how long finding the position takes
+        std::chrono::milliseconds delay{0};     // how long finding the position takes
     };
 
     explicit FixedLocationService(Device device, QObject *parent = nullptr);

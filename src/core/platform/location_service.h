@@ -2,8 +2,8 @@
 // The phone's location facility: the permission and the device position. Implemented on Qt
 // Positioning for devices and by the development host and the tests from their own data.
 
-#include <QObject>
 #include <QCoroTask>
+#include <QObject>
 
 #include <chrono>
 #include <optional>

@@ -15,19 +15,24 @@ DevicePosition toDevicePosition(const QGeoPositionInfo &info)
 {
     const QGeoCoordinate c = info.coordinate();
     const double accuracy = info.hasAttribute(QGeoPositionInfo::HorizontalAccuracy)
-        ? info.attribute(QGeoPositionInfo::HorizontalAccuracy)
-        : 0;
+                                ? info.attribute(QGeoPositionInfo::HorizontalAccuracy)
+                                : 0;
     return {c.latitude(), c.longitude(), accuracy};
 }
 
 QString describe(QGeoPositionInfoSource::Error error)
 {
     switch (error) {
-    case QGeoPositionInfoSource::AccessError: return QStringLiteral("location access refused");
-    case QGeoPositionInfoSource::ClosedError: return QStringLiteral("location services are off");
-    case QGeoPositionInfoSource::UpdateTimeoutError: return QStringLiteral("no position in time");
-    case QGeoPositionInfoSource::UnknownSourceError: return QStringLiteral("positioning failed");
-    case QGeoPositionInfoSource::NoError: break;
+    case QGeoPositionInfoSource::AccessError:
+        return QStringLiteral("location access refused");
+    case QGeoPositionInfoSource::ClosedError:
+        return QStringLiteral("location services are off");
+    case QGeoPositionInfoSource::UpdateTimeoutError:
+        return QStringLiteral("no position in time");
+    case QGeoPositionInfoSource::UnknownSourceError:
+        return QStringLiteral("positioning failed");
+    case QGeoPositionInfoSource::NoError:
+        break;
     }
     return QStringLiteral("positioning failed");
 }

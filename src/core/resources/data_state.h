@@ -11,8 +11,7 @@ namespace corvela {
 // The value type of operations that yield nothing.
 using Unit = std::monostate;
 
-template<typename T>
-struct DataSuccess
+template<typename T> struct DataSuccess
 {
     T data;
 };
@@ -22,14 +21,19 @@ struct DataFailed
     ErrorPtr error; // null for a failure that has nothing to show
 };
 
-template<typename T>
-class DataState
+template<typename T> class DataState
 {
 public:
     // A failure without error (coroutine results must be default-constructible).
-    DataState() : m_value(DataFailed{}) { }
-    DataState(DataSuccess<T> success) : m_value(std::move(success)) { }
-    DataState(DataFailed failed) : m_value(std::move(failed)) { }
+    DataState()
+        : m_value(DataFailed{})
+    {}
+    DataState(DataSuccess<T> success)
+        : m_value(std::move(success))
+    {}
+    DataState(DataFailed failed)
+        : m_value(std::move(failed))
+    {}
 
     static DataState success(T data) { return DataState(DataSuccess<T>{std::move(data)}); }
     static DataState failed(ErrorPtr error = {}) { return DataState(DataFailed{std::move(error)}); }

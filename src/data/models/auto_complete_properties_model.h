@@ -18,7 +18,8 @@ struct AutoCompletePropertiesModel : AutoCompleteProperties
     {
         AutoCompletePropertiesModel m;
         const auto entrances = json.optAt("entrances");
-        m.entrances = entrances && entrances->json().is_array() ? entityList<EntranceModel>(*entrances) : QList<Entrance>();
+        m.entrances =
+            entrances && entrances->json().is_array() ? entityList<EntranceModel>(*entrances) : QList<Entrance>();
         m.placeId = json.optText("place_id");
         m.source = json.text("source");
         m.name = json.text("name");

@@ -15,7 +15,8 @@ struct EstimatedFeeDataModel : EstimatedFeeData
     {
         EstimatedFeeDataModel m;
         m.serviceId = json.text("service_id");
-        m.data = json.optObject("data", [](const JsonReader &d) -> EstimatedFee { return EstimatedFeeModel::fromJson(d); });
+        m.data =
+            json.optObject("data", [](const JsonReader &d) -> EstimatedFee { return EstimatedFeeModel::fromJson(d); });
         m.error = json.optObject("error", [](const JsonReader &e) -> HttpError { return HttpErrorModel::fromJson(e); });
         return m;
     }

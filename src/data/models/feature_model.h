@@ -17,7 +17,8 @@ struct FeatureModel : Feature
     {
         json.text("type");
         FeatureModel m;
-        m.geometry = json.optObject("geometry", [](const JsonReader &g) -> Geometry { return GeometryModel::placeFromJson(g); });
+        m.geometry =
+            json.optObject("geometry", [](const JsonReader &g) -> Geometry { return GeometryModel::placeFromJson(g); });
         m.properties = json.object("properties", &AutoCompletePropertiesModel::fromJson);
         return m;
     }

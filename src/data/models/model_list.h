@@ -6,8 +6,7 @@
 namespace corvela {
 
 // `Model` is a JSON form with `using Entity = ...` and `static Model fromJson(const JsonReader &)`.
-template<typename Model>
-auto entityList(const JsonReader &list)
+template<typename Model> auto entityList(const JsonReader &list)
 {
     return list.asList([](const JsonReader &element) -> typename Model::Entity { return Model::fromJson(element); });
 }

@@ -21,7 +21,8 @@ struct OrderModel : Order
             m.id = json.text("order_id");
         else
             json.fail(QStringLiteral("expected an order id under \"_id\" or \"order_id\", got none"));
-        m.service = json.optObject("service", [](const JsonReader &s) -> ServiceProvider { return ServiceModel::fromJson(s); });
+        m.service =
+            json.optObject("service", [](const JsonReader &s) -> ServiceProvider { return ServiceModel::fromJson(s); });
         json.text("service_id");
         json.text("status");
         return m;

@@ -15,7 +15,7 @@ struct PaymentMethodDataModel
 
     static PaymentMethodDataModel fromJson(const JsonReader &json)
     {
-        return { entityList<PaymentMethodModel>(json.at("data")) };
+        return {entityList<PaymentMethodModel>(json.at("data"))};
     }
 };
 

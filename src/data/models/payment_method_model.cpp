@@ -20,8 +20,9 @@ PaymentMethodModel PaymentMethodModel::fromJson(const JsonReader &json)
     m.shortNameEnUs = json.optText("short_name_en_us");
     m.methodId = json.optText("method_id");
     m.methodType = json.optText("method_type");
-    m.extraData = json.optObject("extra_data",
-                                 [](const JsonReader &e) -> PaymentMethodExtraData { return PaymentMethodExtraDataModel::fromJson(e); });
+    m.extraData = json.optObject("extra_data", [](const JsonReader &e) -> PaymentMethodExtraData {
+        return PaymentMethodExtraDataModel::fromJson(e);
+    });
     m.status = json.optText("status");
     return m;
 }

@@ -9,7 +9,7 @@ struct PaymentMethodModel : PaymentMethod
 {
     using Entity = PaymentMethod;
 
-    static PaymentMethodModel fromEntity(const PaymentMethod &method) { return { method }; }
+    static PaymentMethodModel fromEntity(const PaymentMethod &method) { return {method}; }
     static PaymentMethodModel fromJson(const JsonReader &json);
 
     // The fourteen keys in their fixed order, absent values as null (what the host receives

@@ -6,8 +6,9 @@ namespace corvela {
 
 RouteStopModel RouteStopModel::fromEntity(const RouteStop &stop)
 {
-    return RouteStopModel(stop.address, stop.lat, stop.lng, stop.shortAddress,
-                          { .entrances = stop.entrances, .mobile = stop.mobile, .name = stop.name, .remarks = stop.remarks });
+    return RouteStopModel(
+        stop.address, stop.lat, stop.lng, stop.shortAddress,
+        {.entrances = stop.entrances, .mobile = stop.mobile, .name = stop.name, .remarks = stop.remarks});
 }
 
 RouteStopModel RouteStopModel::fromJson(const JsonReader &json)
@@ -16,8 +17,9 @@ RouteStopModel RouteStopModel::fromJson(const JsonReader &json)
     QString shortAddress = json.text("short_address");
     const double lat = json.floating("lat");
     const double lng = json.floating("lng");
-    return RouteStopModel(std::move(address), lat, lng, std::move(shortAddress),
-                          { .mobile = json.optText("modile"), .name = json.optText("name"), .remarks = json.optText("remarks") });
+    return RouteStopModel(
+        std::move(address), lat, lng, std::move(shortAddress),
+        {.mobile = json.optText("modile"), .name = json.optText("name"), .remarks = json.optText("remarks")});
 }
 
 Json RouteStopModel::toJson() const

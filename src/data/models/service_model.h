@@ -22,7 +22,8 @@ struct ServiceModel : ServiceProvider
         m.descriptionViVn = json.optText("description_vi_vn");
         m.descriptionEnUs = json.optText("description_en_us");
         m.iconUrl = json.text("icon_url");
-        m.vehicleInfo = json.optObject("vehicle_info", [](const JsonReader &v) -> VehicleInfo { return VehicleInfoModel::fromJson(v); });
+        m.vehicleInfo = json.optObject(
+            "vehicle_info", [](const JsonReader &v) -> VehicleInfo { return VehicleInfoModel::fromJson(v); });
         m.deliveryType = json.optText("delivery_type");
         if (const auto vehicles = json.optAt("default_vehicles"))
             m.defaultVehicles = vehicles->asList([](const JsonReader &v) { return v.asText(); });

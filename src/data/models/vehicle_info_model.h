@@ -14,7 +14,7 @@ struct VehicleInfoModel : VehicleInfo
     {
         VehicleInfoModel m;
         m.numberOfSeats = json.optInteger("number_of_seats");
-        for (const auto key : { "name_vi_vn", "name_en_us", "color_vi_vn", "color_en_us" })
+        for (const auto key : {"name_vi_vn", "name_en_us", "color_vi_vn", "color_en_us"})
             json.optText(key);
         return m;
     }

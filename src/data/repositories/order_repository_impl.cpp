@@ -24,9 +24,8 @@ QCoro::Task<DataState<QList<ServiceProvider>>> OrderRepositoryImpl::getServiceLi
 
 QCoro::Task<DataState<QList<EstimatedFeeData>>> OrderRepositoryImpl::estimateFee(OrderInfo orderInfo)
 {
-    return handleException([api = m_api, body = EstimateFeeRequestParams::fromOrderInfo(orderInfo)] {
-        return api->estimateFee(body);
-    });
+    return handleException(
+        [api = m_api, body = EstimateFeeRequestParams::fromOrderInfo(orderInfo)] { return api->estimateFee(body); });
 }
 
 QCoro::Task<DataState<QList<NearByDriver>>> OrderRepositoryImpl::getNearByDrivers(QString serviceId, double lat,

@@ -14,18 +14,15 @@
 namespace corvela {
 
 namespace detail {
-template<typename T>
-struct TaskValue;
-template<typename T>
-struct TaskValue<QCoro::Task<T>>
+template<typename T> struct TaskValue;
+template<typename T> struct TaskValue<QCoro::Task<T>>
 {
     using type = T;
 };
 } // namespace detail
 
 // Awaits `task` and drops its value, for operations whose callers only learn that they ended.
-template<typename T>
-QCoro::Task<> discardValue(QCoro::Task<T> task)
+template<typename T> QCoro::Task<> discardValue(QCoro::Task<T> task)
 {
     co_await std::move(task);
 }
@@ -33,10 +30,9 @@ QCoro::Task<> discardValue(QCoro::Task<T> task)
 // Runs `call` (a callable returning QCoro::Task<T>), awaits it and answers DataSuccess with its
 // value, or DataFailed with its error after logging "Error". Never throws. Task<void> yields Unit.
 template<typename Call>
-auto handleException(Call call)
-    -> QCoro::Task<DataState<std::conditional_t<std::is_void_v<typename detail::TaskValue<std::invoke_result_t<Call>>::type>,
-                                                Unit,
-                                                typename detail::TaskValue<std::invoke_result_t<Call>>::type>>>
+auto handleException(Call call) -> QCoro::Task<
+    DataState<std::conditional_t<std::is_void_v<typename detail::TaskValue<std::invoke_result_t<Call>>::type>, Unit,
+                                 typename detail::TaskValue<std::invoke_result_t<Call>>::type>>>
 {
     using Raw = typename detail::TaskValue<std::invoke_result_t<Call>>::type;
     using T = std::conditional_t<std::is_void_v<Raw>, Unit, Raw>;

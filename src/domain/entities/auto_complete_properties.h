@@ -16,8 +16,8 @@ namespace corvela {
 struct AutoCompleteProperties
 {
     std::optional<QString> placeId; // asks the places service for the details
-    QString source; // which places source produced the place (routes detail requests)
-    QString name; // "<place name>, <rest of the address>"
+    QString source;                 // which places source produced the place (routes detail requests)
+    QString name;                   // "<place name>, <rest of the address>"
     std::optional<QString> sessiontoken;
     std::optional<double> distance;
     QDateTime dateTime = recordNow();

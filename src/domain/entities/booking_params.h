@@ -20,8 +20,8 @@ struct BookingParams
 
     bool isValid() const
     {
-        return (routeStops && routeStops->size() > 1) || orderId.has_value()
-            || (pendingOrder && pendingOrder->routeStops.size() >= 2);
+        return (routeStops && routeStops->size() > 1) || orderId.has_value() ||
+               (pendingOrder && pendingOrder->routeStops.size() >= 2);
     }
 
     bool operator==(const BookingParams &) const = default;

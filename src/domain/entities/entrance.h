@@ -13,7 +13,7 @@ namespace corvela {
 struct Entrance
 {
     QString name;
-    QString shortName; // the label put in front of a stop's names
+    QString shortName;        // the label put in front of a stop's names
     QList<double> coordinate; // [latitude, longitude]
     bool isSelected = false;
 
@@ -22,7 +22,7 @@ struct Entrance
     {
         if (coordinate.size() < 2)
             return std::nullopt;
-        return LatLng { coordinate[0], coordinate[1] };
+        return LatLng{coordinate[0], coordinate[1]};
     }
 
     bool operator==(const Entrance &) const = default;

@@ -13,15 +13,15 @@ LatLng positionOf(const Geometry &geometry)
 {
     if (geometry.coordinates.isEmpty())
         throw PlainError(QStringLiteral("The place has a geometry without coordinates"));
-    return { geometry.coordinates.last(), geometry.coordinates.first() };
+    return {geometry.coordinates.last(), geometry.coordinates.first()};
 }
 } // namespace
 
 RouteStop Feature::mapToRouteStop() const
 {
-    const LatLng position = geometry ? positionOf(*geometry) : LatLng {};
+    const LatLng position = geometry ? positionOf(*geometry) : LatLng{};
     return RouteStop(properties.name, position.latitude, position.longitude, corvela::nameAddress(properties.name),
-                     { .entrances = properties.entrances });
+                     {.entrances = properties.entrances});
 }
 
 std::optional<QString> Feature::entranceName() const

@@ -11,7 +11,10 @@ struct ForOtherBookingInfo
     QString phone;
 
     ForOtherBookingInfo() = default;
-    ForOtherBookingInfo(const QString &name, const QString &phone) : name(name.trimmed()), phone(phone.trimmed()) { }
+    ForOtherBookingInfo(const QString &name, const QString &phone)
+        : name(name.trimmed())
+        , phone(phone.trimmed())
+    {}
 
     bool operator==(const ForOtherBookingInfo &) const = default;
 };

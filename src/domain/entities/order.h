@@ -23,15 +23,19 @@ enum class OrderStatus { paying, assigning, accepted, inProcess };
 inline QString wireValue(OrderStatus status)
 {
     switch (status) {
-    case OrderStatus::paying: return QStringLiteral("PAYING");
-    case OrderStatus::assigning: return QStringLiteral("ASSIGNING");
-    case OrderStatus::accepted: return QStringLiteral("ACCEPTED");
-    case OrderStatus::inProcess: return QStringLiteral("IN PROCESS");
+    case OrderStatus::paying:
+        return QStringLiteral("PAYING");
+    case OrderStatus::assigning:
+        return QStringLiteral("ASSIGNING");
+    case OrderStatus::accepted:
+        return QStringLiteral("ACCEPTED");
+    case OrderStatus::inProcess:
+        return QStringLiteral("IN PROCESS");
     }
     return {};
 }
 
-inline constexpr OrderStatus kAllOrderStatuses[] = { OrderStatus::paying, OrderStatus::assigning,
-                                                     OrderStatus::accepted, OrderStatus::inProcess };
+inline constexpr OrderStatus kAllOrderStatuses[] = {OrderStatus::paying, OrderStatus::assigning, OrderStatus::accepted,
+                                                    OrderStatus::inProcess};
 
 } // namespace corvela

@@ -4,25 +4,25 @@
 
 namespace corvela {
 
-OrderInfo::OrderInfo() : path(std::make_shared<QList<RouteStop>>()) { }
+OrderInfo::OrderInfo()
+    : path(std::make_shared<QList<RouteStop>>())
+{}
 
 OrderInfo::OrderInfo(std::optional<QString> promoCode, SharedRouteStops path, Extras extras)
-    : service(std::move(extras.service)),
-      paymentMethod(std::move(extras.paymentMethod)),
-      estimatedFee(std::move(extras.estimatedFee)),
-      promoCode(std::move(promoCode)),
-      path(path ? std::move(path) : std::make_shared<QList<RouteStop>>()),
-      eta(extras.eta),
-      booknowSupplierId(std::move(extras.booknowSupplierId)),
-      forOtherBooking(std::move(extras.forOtherBooking)),
-      requests(std::move(extras.requests))
-{
-}
+    : service(std::move(extras.service))
+    , paymentMethod(std::move(extras.paymentMethod))
+    , estimatedFee(std::move(extras.estimatedFee))
+    , promoCode(std::move(promoCode))
+    , path(path ? std::move(path) : std::make_shared<QList<RouteStop>>())
+    , eta(extras.eta)
+    , booknowSupplierId(std::move(extras.booknowSupplierId))
+    , forOtherBooking(std::move(extras.forOtherBooking))
+    , requests(std::move(extras.requests))
+{}
 
 OrderInfo::OrderInfo(std::optional<QString> promoCode, QList<RouteStop> path, Extras extras)
     : OrderInfo(std::move(promoCode), std::make_shared<QList<RouteStop>>(std::move(path)), std::move(extras))
-{
-}
+{}
 
 bool OrderInfo::isValid() const
 {
@@ -31,8 +31,8 @@ bool OrderInfo::isValid() const
 
 bool OrderInfo::hasInvalidPromoCode() const
 {
-    return promoCode && !promoCode->isEmpty() && estimatedFee && estimatedFee->promoErrorMessage
-        && !estimatedFee->promoErrorMessage->isEmpty();
+    return promoCode && !promoCode->isEmpty() && estimatedFee && estimatedFee->promoErrorMessage &&
+           !estimatedFee->promoErrorMessage->isEmpty();
 }
 
 void OrderInfo::validateRequests()

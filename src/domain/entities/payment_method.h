@@ -22,14 +22,14 @@ struct PaymentMethod
     bool enable = false;
     std::optional<QString> shortNameViVn;
     std::optional<QString> shortNameEnUs;
-    std::optional<QString> methodId; // the concrete instrument, e.g. a linked card
+    std::optional<QString> methodId;   // the concrete instrument, e.g. a linked card
     std::optional<QString> methodType; // "card" for a card
     std::optional<PaymentMethodExtraData> extraData;
     std::optional<QString> status; // "disable" marks a method that may not be used
 
     // Built from the name fields, so they never disagree with them.
-    LocalizeString localizeName() const { return { nameViVn, nameEnUs }; }
-    LocalizeString localizeShortName() const { return { shortNameViVn, shortNameEnUs }; }
+    LocalizeString localizeName() const { return {nameViVn, nameEnUs}; }
+    LocalizeString localizeShortName() const { return {shortNameViVn, shortNameEnUs}; }
 
     bool isCardType() const { return methodType == QStringLiteral("card"); }
     // The payment method the estimate and create-order bodies send.

@@ -21,7 +21,7 @@ struct PendingOrder
     QString currency;
     std::optional<QString> promoCode;
     QList<RouteStop> routeStops; // pickup first
-    qint64 createdAt = 0; // milliseconds since 1970
+    qint64 createdAt = 0;        // milliseconds since 1970
 
     // Key of this record in the record store; not part of equality.
     std::optional<qint64> storeKey;
@@ -29,10 +29,10 @@ struct PendingOrder
     // All eight fields; stops compare whole, including the moment each was made.
     bool operator==(const PendingOrder &other) const
     {
-        return serviceId == other.serviceId && serviceName == other.serviceName
-            && paymentMethodCode == other.paymentMethodCode && totalPrice == other.totalPrice
-            && currency == other.currency && promoCode == other.promoCode && routeStops == other.routeStops
-            && createdAt == other.createdAt;
+        return serviceId == other.serviceId && serviceName == other.serviceName &&
+               paymentMethodCode == other.paymentMethodCode && totalPrice == other.totalPrice &&
+               currency == other.currency && promoCode == other.promoCode && routeStops == other.routeStops &&
+               createdAt == other.createdAt;
     }
 };
 

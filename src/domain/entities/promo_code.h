@@ -15,13 +15,13 @@ struct PromoCode
     QString contentEnUs;
     QString contentViVn;
     std::optional<QString> description; // one language only; HTML when isHtmlContent
-    qint64 endTime = 0; // seconds since 1970-01-01 UTC
+    qint64 endTime = 0;                 // seconds since 1970-01-01 UTC
     QString imageUrl;
     bool isHtmlContent = false;
     qint64 remainingUse = 0;
     std::optional<bool> valid; // whether the code applies to the order asked about
 
-    LocalizeString localizeContent() const { return { contentViVn, contentEnUs }; }
+    LocalizeString localizeContent() const { return {contentViVn, contentEnUs}; }
 
     bool operator==(const PromoCode &) const = default;
 };

@@ -5,20 +5,21 @@
 
 namespace corvela {
 
-RouteStop::RouteStop() : dateTime(recordNow()) { }
+RouteStop::RouteStop()
+    : dateTime(recordNow())
+{}
 
 RouteStop::RouteStop(QString address, double lat, double lng, QString shortAddress, Extras extras)
-    : address(std::move(address)),
-      shortAddress(std::move(shortAddress)),
-      lat(lat),
-      lng(lng),
-      dateTime(recordNow()),
-      remarks(std::move(extras.remarks)),
-      name(std::move(extras.name)),
-      mobile(std::move(extras.mobile)),
-      entrances(std::move(extras.entrances))
-{
-}
+    : address(std::move(address))
+    , shortAddress(std::move(shortAddress))
+    , lat(lat)
+    , lng(lng)
+    , dateTime(recordNow())
+    , remarks(std::move(extras.remarks))
+    , name(std::move(extras.name))
+    , mobile(std::move(extras.mobile))
+    , entrances(std::move(extras.entrances))
+{}
 
 namespace {
 const QVariant &required(const QVariantMap &map, const QString &key)
@@ -33,8 +34,8 @@ QString requiredText(const QVariantMap &map, const QString &key)
 {
     const QVariant &v = required(map, key);
     if (v.typeId() != QMetaType::QString)
-        throw JsonReadError((key + QStringLiteral(": expected text, got ") + QString::fromLatin1(v.typeName()))
-                                .toStdString());
+        throw JsonReadError(
+            (key + QStringLiteral(": expected text, got ") + QString::fromLatin1(v.typeName())).toStdString());
     return v.toString();
 }
 
@@ -42,8 +43,8 @@ double requiredFloat(const QVariantMap &map, const QString &key)
 {
     const QVariant &v = required(map, key);
     if (v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float)
-        throw JsonReadError((key + QStringLiteral(": expected float, got ") + QString::fromLatin1(v.typeName()))
-                                .toStdString());
+        throw JsonReadError(
+            (key + QStringLiteral(": expected float, got ") + QString::fromLatin1(v.typeName())).toStdString());
     return v.toDouble();
 }
 } // namespace
@@ -98,9 +99,9 @@ const Entrance *RouteStop::selectedEntrance() const
 
 bool RouteStop::operator==(const RouteStop &other) const
 {
-    return address == other.address && shortAddress == other.shortAddress && lat == other.lat && lng == other.lng
-        && dateTime == other.dateTime && remarks == other.remarks && name == other.name && mobile == other.mobile
-        && entrances == other.entrances;
+    return address == other.address && shortAddress == other.shortAddress && lat == other.lat && lng == other.lng &&
+           dateTime == other.dateTime && remarks == other.remarks && name == other.name && mobile == other.mobile &&
+           entrances == other.entrances;
 }
 
 } // namespace corvela

@@ -37,14 +37,14 @@ public:
     static RouteStop create(const QVariantMap &map);
 
     // Field order is the stored field order (0..8).
-    QString address; // full one-line address (detail line)
+    QString address;      // full one-line address (detail line)
     QString shortAddress; // short name of the place (title line)
     double lat = 0;
     double lng = 0;
     QDateTime dateTime; // local time
     std::optional<QString> remarks;
-    std::optional<QString> name; // contact person at this stop
-    std::optional<QString> mobile; // that person's phone number
+    std::optional<QString> name;              // contact person at this stop
+    std::optional<QString> mobile;            // that person's phone number
     std::optional<QList<Entrance>> entrances; // at most one is meant to be selected
 
     // Key of this record in the record store; not part of equality or of any JSON form.

@@ -10,7 +10,7 @@ struct SavePlace
 {
     QString address;
     Geometry location; // GeoJSON order
-    QString name; // the user's label
+    QString name;      // the user's label
 
     // Throws PlainError when the location has no coordinates.
     RouteStop mapToRouteStop() const;

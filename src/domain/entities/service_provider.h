@@ -21,7 +21,7 @@ struct ServiceProvider
     QString iconUrl;
     std::optional<VehicleInfo> vehicleInfo;
     std::optional<QString> deliveryType; // "RIDE" for ride services
-    QStringList defaultVehicles; // sent back as "allowed_vehicles"
+    QStringList defaultVehicles;         // sent back as "allowed_vehicles"
     std::optional<QList<SpecialRequest>> requests;
     std::optional<QString> currency;
 

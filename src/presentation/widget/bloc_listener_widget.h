@@ -18,8 +18,7 @@
 namespace corvela {
 
 namespace detail {
-template<typename T, typename Variant>
-struct VariantHas : std::false_type
+template<typename T, typename Variant> struct VariantHas : std::false_type
 {
 };
 template<typename T, typename... Kinds>
@@ -29,8 +28,7 @@ struct VariantHas<T, std::variant<Kinds...>> : std::disjunction<std::is_same<T, 
 } // namespace detail
 
 // The feedback for one state.
-template<typename State>
-void showGeneralState(const State &state, Navigator &navigator, ToastUtil &toasts)
+template<typename State> void showGeneralState(const State &state, Navigator &navigator, ToastUtil &toasts)
 {
     if constexpr (detail::VariantHas<UIErrorState, State>::value) {
         if (const auto *error = std::get_if<UIErrorState>(&state))
@@ -46,15 +44,17 @@ void showGeneralState(const State &state, Navigator &navigator, ToastUtil &toast
     }
 }
 
-template<typename CubitT>
-class BlocListenerWidget
+template<typename CubitT> class BlocListenerWidget
 {
 public:
     using State = std::decay_t<decltype(std::declval<const CubitT &>().state())>;
     using Listener = std::function<void(const State &)>;
 
     BlocListenerWidget(CubitT &cubit, Navigator &navigator, ToastUtil &toasts, Listener listener = {})
-        : m_cubit(&cubit), m_navigator(&navigator), m_toasts(&toasts), m_listener(std::move(listener))
+        : m_cubit(&cubit)
+        , m_navigator(&navigator)
+        , m_toasts(&toasts)
+        , m_listener(std::move(listener))
     {
         m_connection = QObject::connect(&cubit, &CubitBase::stateChanged, &cubit, [this] { onState(); });
     }

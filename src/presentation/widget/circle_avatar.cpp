@@ -8,7 +8,8 @@
 
 namespace corvela {
 
-CircleAvatarImage::CircleAvatarImage(QQuickItem *parent) : QQuickPaintedItem(parent)
+CircleAvatarImage::CircleAvatarImage(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
 }

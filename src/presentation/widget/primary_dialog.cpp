@@ -5,9 +5,10 @@
 namespace corvela {
 
 PrimaryDialog::PrimaryDialog(Content content, std::function<void()> onPositiveTap, std::function<void()> onNegativeTap)
-    : m_content(std::move(content)), m_onPositiveTap(std::move(onPositiveTap)), m_onNegativeTap(std::move(onNegativeTap))
-{
-}
+    : m_content(std::move(content))
+    , m_onPositiveTap(std::move(onPositiveTap))
+    , m_onNegativeTap(std::move(onNegativeTap))
+{}
 
 void PrimaryDialog::close()
 {

@@ -29,7 +29,7 @@ public:
         QString message;
         QString positiveTitle;
         QString title;
-        QString headerImage; // an image asset path
+        QString headerImage;   // an image asset path
         QString negativeTitle; // empty: no secondary button
     };
 

@@ -147,7 +147,8 @@ AnalyticsEvent placeOrderBookFor()
     return event(placeOrderName, QStringLiteral("Tindro_PlaceOrder_bookfor"));
 }
 
-AnalyticsEvent placeOrderBookForCancel(const std::optional<QString> &name, const std::optional<QString> &phone, bool confirmed)
+AnalyticsEvent placeOrderBookForCancel(const std::optional<QString> &name, const std::optional<QString> &phone,
+                                       bool confirmed)
 {
     return event(placeOrderName, QStringLiteral("Tindro_PlaceOrder_bookfor_cancel"),
                  Json{{"bookfor_name", toJsonValue(name)},

@@ -33,7 +33,8 @@ AnalyticsEvent placeOrderPayment();
 AnalyticsEvent placeOrderPromo();
 AnalyticsEvent placeOrderBookFor();
 // `confirmed`: the removing button was pressed (else the keeping one).
-AnalyticsEvent placeOrderBookForCancel(const std::optional<QString> &name, const std::optional<QString> &phone, bool confirmed);
+AnalyticsEvent placeOrderBookForCancel(const std::optional<QString> &name, const std::optional<QString> &phone,
+                                       bool confirmed);
 AnalyticsEvent placeOrderBack();
 AnalyticsEvent placeOrderAddStop(const QList<RouteStop> &route);
 
@@ -44,15 +45,13 @@ AnalyticsEvent placeOrderBook(const OrderInfo &order);
 Json bookingData(const std::optional<QString> &orderId, const OrderInfo &order);
 
 // Sends the event `build` makes; when building fails, logs "Error" and sends nothing.
-template<typename Build>
-void track(Build &&build);
+template<typename Build> void track(Build &&build);
 
 } // namespace corvela::AnalyticsEvents
 
 #include "utils/logger.h"
 
-template<typename Build>
-void corvela::AnalyticsEvents::track(Build &&build)
+template<typename Build> void corvela::AnalyticsEvents::track(Build &&build)
 {
     try {
         build().send();

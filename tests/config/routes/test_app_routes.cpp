@@ -42,9 +42,11 @@ class TwoHolderScreen : public QObject
 public:
     TwoHolderScreen(ScreenContext context, std::shared_ptr<CounterCubit> counter, std::shared_ptr<TextCubit> text,
                     QString argument)
-        : context(std::move(context)), counter(std::move(counter)), text(std::move(text)), argument(std::move(argument))
-    {
-    }
+        : context(std::move(context))
+        , counter(std::move(counter))
+        , text(std::move(text))
+        , argument(std::move(argument))
+    {}
     static QUrl view() { return QUrl(QStringLiteral("qrc:/two-holders.qml")); }
     void start() { ++starts; }
 
@@ -108,26 +110,30 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("argument");
         QTest::addColumn<QString>("screen"); // empty: no route
 
-        const QVariant stops = QVariant::fromValue(QList<RouteStop>{RouteStop(QStringLiteral("1 Le Loi"), 10.77, 106.7, QStringLiteral("Le Loi"))});
+        const QVariant stops = QVariant::fromValue(
+            QList<RouteStop>{RouteStop(QStringLiteral("1 Le Loi"), 10.77, 106.7, QStringLiteral("Le Loi"))});
         const QVariant params = QVariant::fromValue(BookingParams{});
         QTest::newRow("home") << "/" << QVariant() << "HomeScreen";
-        QTest::newRow("route editing") << "/add-location" << QVariant::fromValue(AddLocationArguments{}) << "AddLocationScreen";
+        QTest::newRow("route editing") << "/add-location" << QVariant::fromValue(AddLocationArguments{})
+                                       << "AddLocationScreen";
         QTest::newRow("quick booking, no list") << "/quick-booking" << QVariant() << "AddLocationScreen";
         QTest::newRow("quick booking, list") << "/quick-booking" << stops << "ConfirmDestinationScreen";
         QTest::newRow("quick booking, empty list")
             << "/quick-booking" << QVariant::fromValue(QList<RouteStop>{}) << "ConfirmDestinationScreen";
         QTest::newRow("booking") << "/booking" << params << "BookingScreen";
         QTest::newRow("promo list") << "/promo-code-list" << QVariant() << "PromoCodeListScreen";
-        QTest::newRow("add saved place") << "/add-save-place" << QVariant(QStringLiteral("Home")) << "AddSavePlaceScreen";
+        QTest::newRow("add saved place") << "/add-save-place" << QVariant(QStringLiteral("Home"))
+                                         << "AddSavePlaceScreen";
         QTest::newRow("saved places") << "/save-place-list" << QVariant() << "ListSavePlaceScreen";
         QTest::newRow("single address") << "/add-single-location" << QVariant() << "AddSingleLocationScreen";
         QTest::newRow("pick on map") << "/pick-address" << QVariant() << "PickAddressScreen";
         QTest::newRow("confirm destination") << "/confirm-destination" << params << "ConfirmDestinationScreen";
         QTest::newRow("driver code") << "/input-code" << QVariant() << "InputCodeScreen";
         QTest::newRow("other passenger, none yet") << "/for-other-booking" << QVariant() << "ScreenForOtherBooking";
-        QTest::newRow("other passenger")
-            << "/for-other-booking" << QVariant::fromValue(ForOtherBookingInfo(QStringLiteral("An"), QStringLiteral("0901")))
-            << "ScreenForOtherBooking";
+        QTest::newRow("other passenger") << "/for-other-booking"
+                                         << QVariant::fromValue(
+                                                ForOtherBookingInfo(QStringLiteral("An"), QStringLiteral("0901")))
+                                         << "ScreenForOtherBooking";
         QTest::newRow("booking link") << "/booking?order_id=123" << QVariant() << "BookingScreen";
         QTest::newRow("booking link among others") << "/booking?x=1&order_id=9" << QVariant() << "BookingScreen";
         QTest::newRow("booking link without order id") << "/booking?x=1" << QVariant() << "";
@@ -156,18 +162,21 @@ private Q_SLOTS:
     {
         const QList<RouteStop> stops{RouteStop(QStringLiteral("1 Le Loi"), 10.77, 106.7, QStringLiteral("Le Loi")),
                                      RouteStop(QStringLiteral("2 Hai Ba Trung"), 10.78, 106.69, QStringLiteral("HBT"))};
-        const auto route = AppRoutes::onGenerateRoutes(shell.context(), QStringLiteral("/quick-booking"), QVariant::fromValue(stops));
+        const auto route =
+            AppRoutes::onGenerateRoutes(shell.context(), QStringLiteral("/quick-booking"), QVariant::fromValue(stops));
         const auto params = route->argument().value<BookingParams>();
         QCOMPARE(params.routeStops, std::optional(stops));
         QVERIFY(!params.orderId);
 
-        const auto empty = AppRoutes::onGenerateRoutes(shell.context(), QStringLiteral("/quick-booking"), QVariant::fromValue(QList<RouteStop>{}));
+        const auto empty = AppRoutes::onGenerateRoutes(shell.context(), QStringLiteral("/quick-booking"),
+                                                       QVariant::fromValue(QList<RouteStop>{}));
         QCOMPARE(empty->argument().value<BookingParams>().routeStops, std::optional(QList<RouteStop>{}));
     }
 
     void bookingLinkCarriesTheOrderId()
     {
-        const auto route = AppRoutes::onGenerateRoutes(shell.context(), QStringLiteral("/booking?order_id=64f0%2Fab"), QVariant());
+        const auto route =
+            AppRoutes::onGenerateRoutes(shell.context(), QStringLiteral("/booking?order_id=64f0%2Fab"), QVariant());
         const auto params = route->argument().value<BookingParams>();
         QCOMPARE(params.orderId, std::optional(QStringLiteral("64f0/ab")));
         QVERIFY(!params.routeStops);
@@ -177,7 +186,8 @@ private Q_SLOTS:
     {
         BookingParams given;
         given.orderId = QStringLiteral("77");
-        const auto route = AppRoutes::onGenerateRoutes(shell.context(), QStringLiteral("/booking"), QVariant::fromValue(given));
+        const auto route =
+            AppRoutes::onGenerateRoutes(shell.context(), QStringLiteral("/booking"), QVariant::fromValue(given));
         QCOMPARE(route->argument().value<BookingParams>(), given);
     }
 };

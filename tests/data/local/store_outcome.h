@@ -11,16 +11,14 @@
 
 namespace corvela::test {
 
-template<typename T>
-struct Outcome
+template<typename T> struct Outcome
 {
     std::optional<T> value;
     QString error;
     bool ok() const { return error.isEmpty(); }
 };
 
-template<typename T>
-auto settle(QCoro::Task<T> task)
+template<typename T> auto settle(QCoro::Task<T> task)
 {
     using V = std::conditional_t<std::is_void_v<T>, bool, T>;
     auto run = [](QCoro::Task<T> running) -> QCoro::Task<Outcome<V>> {

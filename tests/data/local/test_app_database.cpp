@@ -3,8 +3,8 @@
 
 #include "data/datasources/local/app_database.h"
 
-#include "support/log_capture.h"
 #include "store_outcome.h"
+#include "support/log_capture.h"
 
 #include <QDir>
 #include <QFile>
@@ -217,8 +217,8 @@ private Q_SLOTS:
             << QStringList{"#0:A2@10.3,106.3"} << QStringList{"A2", "B", "C"};
         QTest::newRow("with two stops at one position the first is replaced")
             << QStringList{"#2:C2@10.1,106.1", "X@10.1,106.1"} << QStringList{"X", "B", "C2"};
-        QTest::newRow("replacing then appending") << QStringList{"X@10.2,106.2", "Y@1,2", "Z@1,2"}
-                                                  << QStringList{"A", "X", "C", "Z"};
+        QTest::newRow("replacing then appending")
+            << QStringList{"X@10.2,106.2", "Y@1,2", "Z@1,2"} << QStringList{"A", "X", "C", "Z"};
     }
     void setRouteStop()
     {
@@ -229,7 +229,8 @@ private Q_SLOTS:
         QList<qint64> baseKeys;
         {
             auto db = openDatabase(dir.path());
-            for (const QString &base : {QStringLiteral("A@10.1,106.1"), QStringLiteral("B@10.2,106.2"), QStringLiteral("C@10.3,106.3")}) {
+            for (const QString &base :
+                 {QStringLiteral("A@10.1,106.1"), QStringLiteral("B@10.2,106.2"), QStringLiteral("C@10.3,106.3")}) {
                 const auto saved = settle(db->autoCompleteDao().setRouteStop(stopFor(base, *db)));
                 QVERIFY(saved.ok());
                 QVERIFY(saved.value->storeKey.has_value());
@@ -398,7 +399,8 @@ private Q_SLOTS:
         }
         QCOMPARE(log.errors.size(), 1);
         QVERIFY2(log.errors[0].contains(QStringLiteral("not a readable database")), qPrintable(log.errors[0]));
-        const QStringList kept = QDir(dir.path()).entryList({QLatin1String(RecordStore::fileName) + QStringLiteral(".damaged-*")});
+        const QStringList kept =
+            QDir(dir.path()).entryList({QLatin1String(RecordStore::fileName) + QStringLiteral(".damaged-*")});
         QCOMPARE(kept.size(), 1);
         QFile keptFile(dir.filePath(kept[0]));
         QVERIFY(keptFile.open(QIODevice::ReadOnly));

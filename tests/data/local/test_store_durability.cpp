@@ -27,7 +27,8 @@ constexpr auto childFlag = "--write-until-killed";
 
 RouteStop stopNumber(int i)
 {
-    return RouteStop(QStringLiteral("Stop %1, Street").arg(i), 10 + i * 1e-4, 106 + i * 1e-4, QStringLiteral("Stop %1").arg(i));
+    return RouteStop(QStringLiteral("Stop %1, Street").arg(i), 10 + i * 1e-4, 106 + i * 1e-4,
+                     QStringLiteral("Stop %1").arg(i));
 }
 
 // The child: writes forever, printing "<i>\n" after stop i and pending order i are committed.

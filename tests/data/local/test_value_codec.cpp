@@ -18,8 +18,7 @@ namespace {
 
 using Fields = std::vector<std::pair<quint8, QByteArray>>;
 
-template<typename V>
-QByteArray value(const V &v)
+template<typename V> QByteArray value(const V &v)
 {
     QByteArray out;
     codec::writeValue(out, v);
@@ -44,7 +43,8 @@ RouteStop fullStop()
 {
     Entrance gate1{QStringLiteral("Gate one"), QStringLiteral("G1"), {10.1, 106.1}, false};
     Entrance gate2{QStringLiteral("Gate two"), QStringLiteral("G2"), {10.2, 106.2}, true};
-    RouteStop stop(QStringLiteral("Ben Thanh Market, Le Loi, District 1"), 10.772, 106.698, QStringLiteral("Ben Thanh Market"),
+    RouteStop stop(QStringLiteral("Ben Thanh Market, Le Loi, District 1"), 10.772, 106.698,
+                   QStringLiteral("Ben Thanh Market"),
                    {.entrances = QList<Entrance>{gate1, gate2},
                     .mobile = QStringLiteral("0901234567"),
                     .name = QStringLiteral("Lan"),
@@ -108,15 +108,20 @@ private Q_SLOTS:
         emptyEntrances.entrances = QList<Entrance>{};
         QCOMPARE(decodeRecord<RouteStop>(encodeRecord(emptyEntrances)).entrances, std::optional(QList<Entrance>{}));
 
-        PendingOrder order{QStringLiteral("svc-1"), QStringLiteral("Bike"), QStringLiteral("CASH"), 45000.5,
-                           QStringLiteral("VND"), QStringLiteral("PROMO"), {full, bare}, 1700000000123, 7};
+        PendingOrder order{
+            QStringLiteral("svc-1"), QStringLiteral("Bike"), QStringLiteral("CASH"), 45000.5, QStringLiteral("VND"),
+            QStringLiteral("PROMO"), {full, bare},           1700000000123,          7};
         const PendingOrder orderBack = decodeRecord<PendingOrder>(encodeRecord(order));
         QCOMPARE(orderBack, order);
         QVERIFY(!orderBack.storeKey.has_value()); // keys belong to the box, not to the bytes
         QVERIFY(!orderBack.routeStops[0].storeKey.has_value());
 
-        AutoCompleteProperties properties{std::nullopt, QStringLiteral("google"), QStringLiteral("Name, Rest"),
-                                          QStringLiteral("token"), 12.5, QDateTime::currentDateTime(),
+        AutoCompleteProperties properties{std::nullopt,
+                                          QStringLiteral("google"),
+                                          QStringLiteral("Name, Rest"),
+                                          QStringLiteral("token"),
+                                          12.5,
+                                          QDateTime::currentDateTime(),
                                           QList<Entrance>{fullStop().entrances->first()}};
         const AutoCompleteProperties propertiesBack = decodeRecord<AutoCompleteProperties>(encodeRecord(properties));
         QVERIFY(!propertiesBack.entrances.has_value()); // entrances are not stored
@@ -166,9 +171,12 @@ private Q_SLOTS:
     void readingRules()
     {
         // An older pending order without field 7, and one holding an absent value there.
-        Fields order{{0, value(QStringLiteral("svc"))}, {1, value(QStringLiteral("Car"))},
-                     {2, value(QStringLiteral("CASH"))}, {3, value(qint64(30000))},
-                     {4, value(QStringLiteral("VND"))}, {5, value(std::nullopt)},
+        Fields order{{0, value(QStringLiteral("svc"))},
+                     {1, value(QStringLiteral("Car"))},
+                     {2, value(QStringLiteral("CASH"))},
+                     {3, value(qint64(30000))},
+                     {4, value(QStringLiteral("VND"))},
+                     {5, value(std::nullopt)},
                      {6, value(QList<RouteStop>{decodeRecord<RouteStop>(record(3, stopFields()))})}};
         const PendingOrder old = decodeRecord<PendingOrder>(record(4, order));
         QCOMPARE(old.createdAt, 0);
@@ -192,26 +200,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
         Fields renumbered = stopFields();
         renumbered[2].first = 42;
-        QTest::newRow("required field under an unknown number") << record(3, renumbered) << "field 2: required float missing";
-        QTest::newRow("required field absent") << record(3, withField(stopFields(), 0, value(std::nullopt))) << "field 0";
+        QTest::newRow("required field under an unknown number")
+            << record(3, renumbered) << "field 2: required float missing";
+        QTest::newRow("required field absent")
+            << record(3, withField(stopFields(), 0, value(std::nullopt))) << "field 0";
         QTest::newRow("float field holds text") << record(3, withField(stopFields(), 2, value(QStringLiteral("10.5"))))
                                                 << "field 2: expected float, got text";
-        QTest::newRow("float field holds integer") << record(3, withField(stopFields(), 3, value(qint64(106))))
-                                                   << "expected float, got integer";
-        QTest::newRow("unknown value tag") << record(3, withField(stopFields(), 5, QByteArray("\x2a", 1))) << "unknown value tag 0x2a";
+        QTest::newRow("float field holds integer")
+            << record(3, withField(stopFields(), 3, value(qint64(106)))) << "expected float, got integer";
+        QTest::newRow("unknown value tag")
+            << record(3, withField(stopFields(), 5, QByteArray("\x2a", 1))) << "unknown value tag 0x2a";
         QTest::newRow("entrance list holds a text")
             << record(3, withField(stopFields(), 8, value(QList<QString>{QStringLiteral("gate")})))
             << "expected list of records, got text";
         QTest::newRow("entrance list holds another record type")
-            << record(3, withField(stopFields(), 8, value(QList<Geometry>{Geometry{}}))) << "expected a record of type 5, got type 1";
+            << record(3, withField(stopFields(), 8, value(QList<Geometry>{Geometry{}})))
+            << "expected a record of type 5, got type 1";
         QTest::newRow("another record type") << record(4, stopFields()) << "expected a record of type 3, got type 4";
         QTest::newRow("not a record") << value(QStringLiteral("stop")) << "expected a record, got text";
         QTest::newRow("empty") << QByteArray() << "record ends early";
-        QTest::newRow("text longer than the record")
-            << record(3, withField(stopFields(), 0, QByteArray("\x05\xff\xff\xff\x7f" "abc", 8))) << "record ends early";
+        QTest::newRow("text longer than the record") << record(3, withField(stopFields(), 0,
+                                                                            QByteArray("\x05\xff\xff\xff\x7f"
+                                                                                       "abc",
+                                                                                       8)))
+                                                     << "record ends early";
         QTest::newRow("list count beyond the record")
             << record(3, withField(stopFields(), 8, QByteArray("\x07\xff\xff\xff\xff", 5))) << "record ends early";
-        QTest::newRow("text not UTF-8") << record(3, withField(stopFields(), 1, QByteArray("\x05\x02\x00\x00\x00\xc3\x28", 7)))
+        QTest::newRow("text not UTF-8") << record(3, withField(stopFields(), 1,
+                                                               QByteArray("\x05\x02\x00\x00\x00\xc3\x28", 7)))
                                         << "not valid UTF-8";
         QByteArray deep;
         for (int i = 0; i < 100000; ++i)

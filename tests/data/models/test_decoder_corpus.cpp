@@ -30,8 +30,7 @@ namespace {
 
 using Decoder = std::function<void(const JsonReader &)>;
 
-template<typename Model>
-Decoder decoder()
+template<typename Model> Decoder decoder()
 {
     return [](const JsonReader &r) { Model::fromJson(r); };
 }
@@ -60,15 +59,17 @@ Json otherKind(const Json &value)
 void collect(const Json &root, const Json::json_pointer &pointer, const QString &path, QList<Mutation> &out)
 {
     const Json &at = root.at(pointer);
-    auto add = [&](const Json::json_pointer &p, const QString &name, const QString &kind, const std::function<void(Json &)> &edit) {
+    auto add = [&](const Json::json_pointer &p, const QString &name, const QString &kind,
+                   const std::function<void(Json &)> &edit) {
         Json copy = root;
         edit(copy.at(p));
-        out.append({ name, kind, std::move(copy) });
+        out.append({name, kind, std::move(copy)});
     };
     if (at.is_object()) {
         for (auto it = at.begin(); it != at.end(); ++it) {
             const auto child = pointer / it.key();
-            const QString name = (path.isEmpty() ? QString() : path + QLatin1Char('.')) + QString::fromStdString(it.key());
+            const QString name =
+                (path.isEmpty() ? QString() : path + QLatin1Char('.')) + QString::fromStdString(it.key());
             const std::string key = it.key();
             add(pointer, name, QStringLiteral("removed"), [key](Json &parent) { parent.erase(key); });
             add(child, name, QStringLiteral("null"), [](Json &v) { v = nullptr; });
@@ -89,8 +90,9 @@ const char *kGeometry = "{'type':'Point','coordinates':[106.5,10.5]}";
 
 QByteArray properties()
 {
-    return j("{'place_id':'p1','source':'geo','name':'Market, Street','sessiontoken':'t','distance':1.5,'entrances':[")
-        + j(kEntrance) + "]}";
+    return j("{'place_id':'p1','source':'geo','name':'Market, "
+             "Street','sessiontoken':'t','distance':1.5,'entrances':[") +
+           j(kEntrance) + "]}";
 }
 QByteArray feature()
 {
@@ -98,16 +100,19 @@ QByteArray feature()
 }
 QByteArray fee()
 {
-    return j("{'currency':'VND','total_pay':1.5,'polylines':'p','total_balance':2,'is_child_account':false,'discount':0,"
-             "'total_fee':3,'subtotal_price':4,'total_price':5.5,'promo_error_message':'m','distance':6,'is_postpaid':true}");
+    return j(
+        "{'currency':'VND','total_pay':1.5,'polylines':'p','total_balance':2,'is_child_account':false,'discount':0,"
+        "'total_fee':3,'subtotal_price':4,'total_price':5.5,'promo_error_message':'m','distance':6,'is_postpaid':"
+        "true}");
 }
 QByteArray service()
 {
-    return j("{'_id':'car','name':'Car','description_vi_vn':'d','description_en_us':'d','icon_url':'i',"
-             "'vehicle_info':{'number_of_seats':4,'name_vi_vn':'n','name_en_us':'n','color_vi_vn':'c','color_en_us':'c'},"
-             "'delivery_type':'RIDE','default_vehicles':['sedan'],'currency':'VND',"
-             "'requests':[{'_id':'r','name_vi_vn':'n','name_en_us':'n','icon_url':'i','type':'BOOLEAN','service_id':'car',"
-             "'description_vi_vn':'d','description_en_us':'d','price':1,'description_url':'u'}]}");
+    return j(
+        "{'_id':'car','name':'Car','description_vi_vn':'d','description_en_us':'d','icon_url':'i',"
+        "'vehicle_info':{'number_of_seats':4,'name_vi_vn':'n','name_en_us':'n','color_vi_vn':'c','color_en_us':'c'},"
+        "'delivery_type':'RIDE','default_vehicles':['sedan'],'currency':'VND',"
+        "'requests':[{'_id':'r','name_vi_vn':'n','name_en_us':'n','icon_url':'i','type':'BOOLEAN','service_id':'car',"
+        "'description_vi_vn':'d','description_en_us':'d','price':1,'description_url':'u'}]}");
 }
 
 QStringList prefixed(const QString &prefix, const QStringList &paths)
@@ -118,15 +123,30 @@ QStringList prefixed(const QString &prefix, const QStringList &paths)
     return out;
 }
 
-const QStringList kPropertiesOptional { "place_id", "sessiontoken", "distance", "entrances" };
-const QStringList kServiceOptional { "description_vi_vn", "description_en_us", "vehicle_info", "vehicle_info.number_of_seats",
-                                     "vehicle_info.name_vi_vn", "vehicle_info.name_en_us", "vehicle_info.color_vi_vn",
-                                     "vehicle_info.color_en_us", "delivery_type", "default_vehicles", "requests", "currency",
-                                     "requests[0].name_vi_vn", "requests[0].name_en_us", "requests[0].icon_url",
-                                     "requests[0].type", "requests[0].service_id", "requests[0].description_vi_vn",
-                                     "requests[0].description_en_us", "requests[0].price", "requests[0].description_url" };
-const QStringList kFeeOptional { "total_pay", "total_balance", "is_child_account", "total_fee", "promo_error_message",
-                                 "distance", "is_postpaid" };
+const QStringList kPropertiesOptional{"place_id", "sessiontoken", "distance", "entrances"};
+const QStringList kServiceOptional{"description_vi_vn",
+                                   "description_en_us",
+                                   "vehicle_info",
+                                   "vehicle_info.number_of_seats",
+                                   "vehicle_info.name_vi_vn",
+                                   "vehicle_info.name_en_us",
+                                   "vehicle_info.color_vi_vn",
+                                   "vehicle_info.color_en_us",
+                                   "delivery_type",
+                                   "default_vehicles",
+                                   "requests",
+                                   "currency",
+                                   "requests[0].name_vi_vn",
+                                   "requests[0].name_en_us",
+                                   "requests[0].icon_url",
+                                   "requests[0].type",
+                                   "requests[0].service_id",
+                                   "requests[0].description_vi_vn",
+                                   "requests[0].description_en_us",
+                                   "requests[0].price",
+                                   "requests[0].description_url"};
+const QStringList kFeeOptional{"total_pay",           "total_balance", "is_child_account", "total_fee",
+                               "promo_error_message", "distance",      "is_postpaid"};
 
 } // namespace
 
@@ -141,80 +161,90 @@ private Q_SLOTS:
         QTest::addColumn<Decoder>("decode");
         QTest::addColumn<QByteArray>("good");
         QTest::addColumn<QStringList>("optional"); // may be absent or null
-        QTest::addColumn<QStringList>("lenient"); // may be of another kind
+        QTest::addColumn<QStringList>("lenient");  // may be of another kind
 
-        QTest::newRow("entrance") << decoder<EntranceModel>() << j(kEntrance) << QStringList {} << QStringList {};
-        QTest::newRow("geometry") << decoder<GeometryModel>() << j(kGeometry) << QStringList {} << QStringList { "coordinates[0]" };
+        QTest::newRow("entrance") << decoder<EntranceModel>() << j(kEntrance) << QStringList{} << QStringList{};
+        QTest::newRow("geometry") << decoder<GeometryModel>() << j(kGeometry) << QStringList{}
+                                  << QStringList{"coordinates[0]"};
         QTest::newRow("properties") << decoder<AutoCompletePropertiesModel>() << properties() << kPropertiesOptional
-                                    << QStringList { "entrances" };
+                                    << QStringList{"entrances"};
         QTest::newRow("feature") << decoder<FeatureModel>() << feature()
-                                 << (QStringList { "geometry" } + prefixed("properties.", kPropertiesOptional))
-                                 << QStringList { "geometry.coordinates[0]", "properties.entrances" };
-        QTest::newRow("autocomplete") << decoder<AutoCompleteModel>() << ("{\"source_list\":[\"geo\"],\"features\":[" + feature() + "]}")
-                                      << (QStringList { "source_list", "features[0].geometry" }
-                                          + prefixed("features[0].properties.", kPropertiesOptional))
-                                      << QStringList { "features[0].geometry.coordinates[0]", "features[0].properties.entrances" };
-        QTest::newRow("saved place") << decoder<SavePlaceModel>()
-                                     << (j("{'address':'a','address_detail':'d','code':'c','contact_name':'n','contact_number':'p',"
-                                           "'count':1,'created_at':1.5,'type':'home','name':'Home','sort':1,'updated_at':2.5,"
-                                           "'user_id':'u','location':")
-                                         + j(kGeometry) + "}")
-                                     << QStringList {} << QStringList { "location.coordinates[0]" };
-        QTest::newRow("place detail") << decoder<PlaceDetailModel>()
-                                      << j("{'name':'n','formatted_address':'a','geometry':{'location':{'lat':1.5,'lng':2.5}},"
-                                           "'types':['x']}")
-                                      << QStringList { "name", "formatted_address", "geometry.location.lat",
-                                                       "geometry.location.lng", "types" }
-                                      << QStringList {};
-        QTest::newRow("route stop") << decoder<RouteStopModel>()
-                                    << j("{'address':'a','short_address':'s','lat':1.5,'lng':2.5,'modile':'m','name':'n','remarks':'r'}")
-                                    << QStringList { "modile", "name", "remarks" } << QStringList {};
-        QTest::newRow("service") << decoder<ServiceModel>() << service() << kServiceOptional << QStringList { "requests" };
+                                 << (QStringList{"geometry"} + prefixed("properties.", kPropertiesOptional))
+                                 << QStringList{"geometry.coordinates[0]", "properties.entrances"};
+        QTest::newRow("autocomplete") << decoder<AutoCompleteModel>()
+                                      << ("{\"source_list\":[\"geo\"],\"features\":[" + feature() + "]}")
+                                      << (QStringList{"source_list", "features[0].geometry"} +
+                                          prefixed("features[0].properties.", kPropertiesOptional))
+                                      << QStringList{"features[0].geometry.coordinates[0]",
+                                                     "features[0].properties.entrances"};
+        QTest::newRow("saved place")
+            << decoder<SavePlaceModel>()
+            << (j("{'address':'a','address_detail':'d','code':'c','contact_name':'n','contact_number':'p',"
+                  "'count':1,'created_at':1.5,'type':'home','name':'Home','sort':1,'updated_at':2.5,"
+                  "'user_id':'u','location':") +
+                j(kGeometry) + "}")
+            << QStringList{} << QStringList{"location.coordinates[0]"};
+        QTest::newRow("place detail")
+            << decoder<PlaceDetailModel>()
+            << j("{'name':'n','formatted_address':'a','geometry':{'location':{'lat':1.5,'lng':2.5}},"
+                 "'types':['x']}")
+            << QStringList{"name", "formatted_address", "geometry.location.lat", "geometry.location.lng", "types"}
+            << QStringList{};
+        QTest::newRow("route stop")
+            << decoder<RouteStopModel>()
+            << j("{'address':'a','short_address':'s','lat':1.5,'lng':2.5,'modile':'m','name':'n','remarks':'r'}")
+            << QStringList{"modile", "name", "remarks"} << QStringList{};
+        QTest::newRow("service") << decoder<ServiceModel>() << service() << kServiceOptional << QStringList{"requests"};
         QTest::newRow("estimate entry") << decoder<EstimatedFeeDataModel>()
-                                        << ("{\"service_id\":\"car\",\"data\":" + fee()
-                                            + ",\"error\":{\"title\":\"t\",\"description\":\"d\",\"code\":\"c\"}}")
-                                        << (QStringList { "data", "error", "error.title", "error.description", "error.code" }
-                                            + prefixed("data.", kFeeOptional))
-                                        << QStringList {};
-        QTest::newRow("nearby driver") << decoder<NearByDriverModel>() << j("{'_id':'d','lat':1,'lng':2.5}") << QStringList {}
-                                       << QStringList {};
-        QTest::newRow("eta") << decoder<EtaModel>() << j("{'eta':3}") << QStringList {} << QStringList {};
+                                        << ("{\"service_id\":\"car\",\"data\":" + fee() +
+                                            ",\"error\":{\"title\":\"t\",\"description\":\"d\",\"code\":\"c\"}}")
+                                        << (QStringList{"data", "error", "error.title", "error.description",
+                                                        "error.code"} +
+                                            prefixed("data.", kFeeOptional))
+                                        << QStringList{};
+        QTest::newRow("nearby driver") << decoder<NearByDriverModel>() << j("{'_id':'d','lat':1,'lng':2.5}")
+                                       << QStringList{} << QStringList{};
+        QTest::newRow("eta") << decoder<EtaModel>() << j("{'eta':3}") << QStringList{} << QStringList{};
         QTest::newRow("payment methods")
             << decoder<PaymentMethodDataModel>()
             << j("{'data':[{'name_vi_vn':'a','name_en_us':'b','code':'CASH','is_default':true,'description_vi_vn':'c',"
                  "'description_en_us':'d','icon_url':'i','enable':true,'short_name_vi_vn':'e','short_name_en_us':'f',"
-                 "'method_id':'m','method_type':'card','extra_data':{'card_type':'V','card_number':'1234','is_linked':true,"
+                 "'method_id':'m','method_type':'card','extra_data':{'card_type':'V','card_number':'1234','is_linked':"
+                 "true,"
                  "'ref_id':'r'},'status':'ok'}]}")
-            << prefixed("data[0].", { "name_vi_vn", "name_en_us", "description_vi_vn", "description_en_us", "short_name_vi_vn",
-                                      "short_name_en_us", "method_id", "method_type", "extra_data", "extra_data.card_type",
-                                      "extra_data.card_number", "extra_data.is_linked", "extra_data.ref_id", "status" })
-            << QStringList {};
-        QTest::newRow("promo code") << decoder<PromoCodeModel>()
-                                    << j("{'_id':'P','content_en_us':'a','content_vi_vn':'b','description':'c','end_time':2,"
-                                         "'image_url':'i','is_html_content':false,'remaining_use':1,'valid':true,'count':1,"
-                                         "'estimated_discount':1,'start_time':1,'type':'t','value':1,'description_vi_vn':'d',"
-                                         "'max_use':1,'max_use_per_user':1}")
-                                    << QStringList { "description", "valid", "description_vi_vn", "max_use", "max_use_per_user" }
-                                    << QStringList {};
+            << prefixed("data[0].",
+                        {"name_vi_vn", "name_en_us", "description_vi_vn", "description_en_us", "short_name_vi_vn",
+                         "short_name_en_us", "method_id", "method_type", "extra_data", "extra_data.card_type",
+                         "extra_data.card_number", "extra_data.is_linked", "extra_data.ref_id", "status"})
+            << QStringList{};
+        QTest::newRow("promo code")
+            << decoder<PromoCodeModel>()
+            << j("{'_id':'P','content_en_us':'a','content_vi_vn':'b','description':'c','end_time':2,"
+                 "'image_url':'i','is_html_content':false,'remaining_use':1,'valid':true,'count':1,"
+                 "'estimated_discount':1,'start_time':1,'type':'t','value':1,'description_vi_vn':'d',"
+                 "'max_use':1,'max_use_per_user':1}")
+            << QStringList{"description", "valid", "description_vi_vn", "max_use", "max_use_per_user"} << QStringList{};
         // With both ids present either may go; "_id" wins, so the kind of "order_id" is not looked at.
-        QTest::newRow("order") << decoder<OrderModel>()
-                               << ("{\"_id\":\"o\",\"order_id\":\"o\",\"service_id\":\"s\",\"status\":\"PAYING\",\"service\":" + service() + "}")
-                               << (QStringList { "_id", "order_id", "service" } + prefixed("service.", kServiceOptional))
-                               << QStringList { "order_id", "service.requests" };
-        QTest::newRow("order detail") << decoder<OrderDetailModel>()
-                                      << j("{'payment_method':'CASH','path':[{'address':'a','short_address':'s','lat':1.5,"
-                                           "'lng':2.5,'modile':'m','name':'n','remarks':'r'}]}")
-                                      << QStringList { "payment_method", "path[0].modile", "path[0].name", "path[0].remarks" }
-                                      << QStringList {};
+        QTest::newRow("order")
+            << decoder<OrderModel>()
+            << ("{\"_id\":\"o\",\"order_id\":\"o\",\"service_id\":\"s\",\"status\":\"PAYING\",\"service\":" +
+                service() + "}")
+            << (QStringList{"_id", "order_id", "service"} + prefixed("service.", kServiceOptional))
+            << QStringList{"order_id", "service.requests"};
+        QTest::newRow("order detail")
+            << decoder<OrderDetailModel>()
+            << j("{'payment_method':'CASH','path':[{'address':'a','short_address':'s','lat':1.5,"
+                 "'lng':2.5,'modile':'m','name':'n','remarks':'r'}]}")
+            << QStringList{"payment_method", "path[0].modile", "path[0].name", "path[0].remarks"} << QStringList{};
         QTest::newRow("created order") << decoder<CreateOrderResponseModel>()
-                                       << j("{'order':{'_id':'o','service_id':'s','status':'PAYING'}}") << QStringList {}
-                                       << QStringList {};
+                                       << j("{'order':{'_id':'o','service_id':'s','status':'PAYING'}}") << QStringList{}
+                                       << QStringList{};
         QTest::newRow("book-now driver") << decoder<DriverInfoBookNowModel>()
                                          << j("{'driver_avatar':'a','driver_namne':'n','driver_plate_number':'p',"
                                               "'driver_rating':4.5,'id':'d','driver_vehicle_model':'m'}")
-                                         << QStringList { "driver_avatar", "driver_namne", "driver_plate_number", "driver_rating",
-                                                          "id", "driver_vehicle_model" }
-                                         << QStringList {};
+                                         << QStringList{"driver_avatar", "driver_namne", "driver_plate_number",
+                                                        "driver_rating", "id",           "driver_vehicle_model"}
+                                         << QStringList{};
     }
 
     void corpus()
@@ -231,7 +261,8 @@ private Q_SLOTS:
         collect(root, Json::json_pointer(), QString(), mutations);
         QVERIFY(!mutations.isEmpty());
         for (const Mutation &m : std::as_const(mutations)) {
-            const bool tolerated = m.kind == QLatin1String("other kind") ? lenient.contains(m.path) : optional.contains(m.path);
+            const bool tolerated =
+                m.kind == QLatin1String("other kind") ? lenient.contains(m.path) : optional.contains(m.path);
             const QString what = m.path + QStringLiteral(" ") + m.kind;
             try {
                 decode(JsonReader(m.root));
@@ -242,7 +273,8 @@ private Q_SLOTS:
                 if (tolerated)
                     QFAIL(qPrintable(what + QStringLiteral(" was refused: ") + message));
                 // The message names the broken key, or for an order left without any id, the order.
-                const bool orderId = m.path.endsWith(QLatin1String("_id")) && message.contains(QLatin1String("expected an order id"));
+                const bool orderId =
+                    m.path.endsWith(QLatin1String("_id")) && message.contains(QLatin1String("expected an order id"));
                 if (!message.startsWith(m.path + QLatin1Char(':')) && !orderId)
                     QFAIL(qPrintable(what + QStringLiteral(" gave: ") + message));
             } catch (const std::exception &e) {
@@ -261,7 +293,7 @@ private Q_SLOTS:
         }
 
         // The answer is not an object at all.
-        for (const char *other : { "[]", "null", "\"text\"", "5" })
+        for (const char *other : {"[]", "null", "\"text\"", "5"})
             QVERIFY_THROWS_EXCEPTION(JsonReadError, decode(JsonReader(parseJson(QByteArray(other)))));
     }
 
@@ -269,16 +301,20 @@ private Q_SLOTS:
     void hostileTexts_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("invalid UTF-8") << QByteArray("{\"address\":\"\xff\xfe\",\"short_address\":\"s\",\"lat\":1.5,\"lng\":2.5}");
-        QTest::newRow("overflowing float") << QByteArray("{\"address\":\"a\",\"short_address\":\"s\",\"lat\":1e400,\"lng\":2.5}");
-        QTest::newRow("deep nesting") << (QByteArray("{\"address\":\"a\",\"short_address\":\"s\",\"lat\":1.5,\"lng\":2.5,\"name\":")
-                                          + QByteArray(100000, '[') + QByteArray(100000, ']') + "}");
+        QTest::newRow("invalid UTF-8") << QByteArray(
+            "{\"address\":\"\xff\xfe\",\"short_address\":\"s\",\"lat\":1.5,\"lng\":2.5}");
+        QTest::newRow("overflowing float")
+            << QByteArray("{\"address\":\"a\",\"short_address\":\"s\",\"lat\":1e400,\"lng\":2.5}");
+        QTest::newRow("deep nesting")
+            << (QByteArray("{\"address\":\"a\",\"short_address\":\"s\",\"lat\":1.5,\"lng\":2.5,\"name\":") +
+                QByteArray(100000, '[') + QByteArray(100000, ']') + "}");
         QTest::newRow("nul in key") << QByteArray("{\"address\\u0000\":\"a\"}");
     }
     void hostileTexts()
     {
         QFETCH(QByteArray, text);
-        QVERIFY_THROWS_EXCEPTION(JsonReadError, readJson(text, [](const JsonReader &r) { return RouteStopModel::fromJson(r); }));
+        QVERIFY_THROWS_EXCEPTION(JsonReadError,
+                                 readJson(text, [](const JsonReader &r) { return RouteStopModel::fromJson(r); }));
     }
 };
 

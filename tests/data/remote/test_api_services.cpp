@@ -28,7 +28,8 @@ RouteStop stop(const QString &name, double lat, double lng)
     return RouteStop(name + QStringLiteral(", District 1, Ho Chi Minh City"), lat, lng, name);
 }
 
-EstimateFeeRequestParams estimateBody(const QString &serviceId, QList<RouteStop> path, std::optional<QString> promo = {},
+EstimateFeeRequestParams estimateBody(const QString &serviceId, QList<RouteStop> path,
+                                      std::optional<QString> promo = {},
                                       std::optional<QString> payment = QStringLiteral("CASH"))
 {
     EstimateFeeRequestParams body;
@@ -60,19 +61,15 @@ class ApiServicesTest : public QObject
         client = std::make_shared<HttpClient>(config);
         client->setTrafficSink({});
         api = std::make_unique<ApiServices>(client, config);
-        geo = std::make_unique<GeoApiService>(client, config->envConfig->gatewayBaseUrl, sandbox->settings().geocodingKey);
+        geo = std::make_unique<GeoApiService>(client, config->envConfig->gatewayBaseUrl,
+                                              sandbox->settings().geocodingKey);
     }
 
-    template<typename T>
-    T await(QCoro::Task<T> task)
-    {
-        return QCoro::waitFor(std::move(task));
-    }
+    template<typename T> T await(QCoro::Task<T> task) { return QCoro::waitFor(std::move(task)); }
 
     // The transport failure of a call expected to fail; waiting on a task that throws would never
     // return, so the call runs inside the catching wrapper.
-    template<typename Call>
-    std::shared_ptr<const HttpClientError> httpFailure(Call call)
+    template<typename Call> std::shared_ptr<const HttpClientError> httpFailure(Call call)
     {
         const DataState<Unit> result = QCoro::waitFor(handleException([&]() -> QCoro::Task<> { co_await call(); }));
         return std::dynamic_pointer_cast<const HttpClientError>(result.error());
@@ -98,8 +95,13 @@ private Q_SLOTS:
         const QList<RouteStop> route = {stop(QStringLiteral("Ben Thanh Market"), 10.7725, 106.698),
                                         stop(QStringLiteral("Saigon Central Post Office"), 10.7799, 106.6999)};
         const EstimateFeeRequestParams estimate = estimateBody(QStringLiteral("svc_car4"), route);
-        AddSavePlaceParams place{QStringLiteral("Gym"), QStringLiteral("Hoa Sen Gym, 3 Le Loi"), QStringLiteral("favorite_location"),
-                                 {106.70, 10.77}, std::nullopt, std::nullopt, std::nullopt};
+        AddSavePlaceParams place{QStringLiteral("Gym"),
+                                 QStringLiteral("Hoa Sen Gym, 3 Le Loi"),
+                                 QStringLiteral("favorite_location"),
+                                 {106.70, 10.77},
+                                 std::nullopt,
+                                 std::nullopt,
+                                 std::nullopt};
 
         struct Case
         {
@@ -113,8 +115,12 @@ private Q_SLOTS:
         };
         std::optional<CreateOrderRequestParams> order;
         const QList<Case> cases = {
-            {"getServiceList", [&] { QVERIFY(!await(api->getServiceList(10.7725, 106.698, QStringLiteral("RIDE"))).isEmpty()); },
-             "GET", "/ride/v1/order/service_types", {{"lat", "10.7725"}, {"lng", "106.698"}, {"delivery_type", "RIDE"}}, {}},
+            {"getServiceList",
+             [&] { QVERIFY(!await(api->getServiceList(10.7725, 106.698, QStringLiteral("RIDE"))).isEmpty()); },
+             "GET",
+             "/ride/v1/order/service_types",
+             {{"lat", "10.7725"}, {"lng", "106.698"}, {"delivery_type", "RIDE"}},
+             {}},
             {"estimateFee",
              [&] {
                  const auto fees = await(api->estimateFee(estimate));
@@ -123,14 +129,21 @@ private Q_SLOTS:
                  order = CreateOrderRequestParams{};
                  order->estimatedFee = fees[0].data;
              },
-             "POST", "/ride/api/v3/private/order/estimate", {}, QByteArray::fromStdString(estimate.toJson().dump())},
-            {"getOrderPaymentMethods", [&] {
+             "POST",
+             "/ride/api/v3/private/order/estimate",
+             {},
+             QByteArray::fromStdString(estimate.toJson().dump())},
+            {"getOrderPaymentMethods",
+             [&] {
                  const auto methods = await(api->getOrderPaymentMethods());
                  QCOMPARE(methods.size(), 4);
                  order->paymentMethod = methods[2]; // the card
                  QVERIFY(order->paymentMethod->isCardType());
              },
-             "GET", "/ride/api/v3/private/payment/customers/methods/ride", {}, {}},
+             "GET",
+             "/ride/api/v3/private/payment/customers/methods/ride",
+             {},
+             {}},
             {"createOrder",
              [&] {
                  order->service = await(api->getServiceList(10.7725, 106.698, QStringLiteral("RIDE"))).value(1);
@@ -138,16 +151,41 @@ private Q_SLOTS:
                  server().clearRequests();
                  QCOMPARE(await(api->createOrder(*order)).order.id.left(4), QStringLiteral("ord_"));
              },
-             "POST", "/ride/api/v3/private/order/create", {}, {}},
-            {"getOrders", [&] { QCOMPARE(await(api->getOrders(QStringLiteral("_id,status,service_id,service"),
-                                                              QStringLiteral("PAYING,ASSIGNING,ACCEPTED,IN PROCESS"))).size(), 1); },
-             "GET", "/ride/api/v3/public/order/list", {{"fields", "_id,status,service_id,service"}, {"status", "PAYING,ASSIGNING,ACCEPTED,IN PROCESS"}}, {}},
-            {"getOrderDetail", [&] { QCOMPARE(await(api->getOrderDetail(QStringLiteral("ord_000001"))).path.size(), 2); },
-             "GET", "/ride/api/v3/private/order/detail/ord_000001", {}, {}},
-            {"getNearByDriver", [&] { QVERIFY(!await(api->getNearByDriver(10.7725, 106.698, QStringLiteral("svc_bike"), token)).isEmpty()); },
-             "GET", "/ride/v1/order/nearby_suppliers", {{"lat", "10.7725"}, {"lng", "106.698"}, {"service_id", "svc_bike"}, {"token", token}}, {}},
-            {"eta", [&] { QVERIFY(await(api->eta(10.7725, 106.698, 10.78, 106.7)).eta >= 1); },
-             "GET", "/gw/ml/ride_hailing_eta", {{"lat_a", "10.7725"}, {"lng_a", "106.698"}, {"lat_b", "10.78"}, {"lng_b", "106.7"}}, {}},
+             "POST",
+             "/ride/api/v3/private/order/create",
+             {},
+             {}},
+            {"getOrders",
+             [&] {
+                 QCOMPARE(await(api->getOrders(QStringLiteral("_id,status,service_id,service"),
+                                               QStringLiteral("PAYING,ASSIGNING,ACCEPTED,IN PROCESS")))
+                              .size(),
+                          1);
+             },
+             "GET",
+             "/ride/api/v3/public/order/list",
+             {{"fields", "_id,status,service_id,service"}, {"status", "PAYING,ASSIGNING,ACCEPTED,IN PROCESS"}},
+             {}},
+            {"getOrderDetail",
+             [&] { QCOMPARE(await(api->getOrderDetail(QStringLiteral("ord_000001"))).path.size(), 2); },
+             "GET",
+             "/ride/api/v3/private/order/detail/ord_000001",
+             {},
+             {}},
+            {"getNearByDriver",
+             [&] {
+                 QVERIFY(!await(api->getNearByDriver(10.7725, 106.698, QStringLiteral("svc_bike"), token)).isEmpty());
+             },
+             "GET",
+             "/ride/v1/order/nearby_suppliers",
+             {{"lat", "10.7725"}, {"lng", "106.698"}, {"service_id", "svc_bike"}, {"token", token}},
+             {}},
+            {"eta",
+             [&] { QVERIFY(await(api->eta(10.7725, 106.698, 10.78, 106.7)).eta >= 1); },
+             "GET",
+             "/gw/ml/ride_hailing_eta",
+             {{"lat_a", "10.7725"}, {"lng_a", "106.698"}, {"lat_b", "10.78"}, {"lng_b", "106.7"}},
+             {}},
             {"getPromoCodePage",
              [&] {
                  PromoCodePageQuery q;
@@ -161,43 +199,118 @@ private Q_SLOTS:
                  q.offset = 0;
                  QVERIFY(!await(api->getPromoCodePage(q)).isEmpty());
              },
-             "GET", "/ride/api/v3/private/promotion/list",
-             {{"service_id", "svc_car4"}, {"payment_method", "CASH"}, {"order_fee", "120000"}, {"lat", "10.7725"}, {"lng", "106.698"},
-              {"drop_offs", "[{\"lat\":10.7799,\"lng\":106.6999}]"}, {"count", "20"}, {"offset", "0"}}, {}},
-            {"getPromoCode", [&] { QCOMPARE(await(api->getPromoCode(QStringLiteral("WELCOME50"))).id, QStringLiteral("WELCOME50")); },
-             "GET", "/ride/api/v3/private/promotion/WELCOME50", {}, {}},
-            {"getSavePlaces", [&] { QCOMPARE(await(api->getSavePlaces()).size(), 3); },
-             "GET", "/ride/api/v3/private/user-place", {}, {}},
-            {"addSavePlace", [&] { QCOMPARE(await(api->addSavePlace(place)).location.coordinates, (QList<double>{106.70, 10.77})); },
-             "POST", "/ride/api/v3/private/user-place", {}, QByteArray::fromStdString(place.toJson().dump())},
-            {"getDriverInfoBookNow", [&] { QCOMPARE(await(api->getDriverInfoBookNow(QStringLiteral("A7K2"), QStringLiteral("svc_bike"))).id, std::optional(QStringLiteral("drv_1001"))); },
-             "GET", "/ride/api/v3/private/supplier/booknow-code/A7K2", {{"service_id", "svc_bike"}}, {}},
+             "GET",
+             "/ride/api/v3/private/promotion/list",
+             {{"service_id", "svc_car4"},
+              {"payment_method", "CASH"},
+              {"order_fee", "120000"},
+              {"lat", "10.7725"},
+              {"lng", "106.698"},
+              {"drop_offs", "[{\"lat\":10.7799,\"lng\":106.6999}]"},
+              {"count", "20"},
+              {"offset", "0"}},
+             {}},
+            {"getPromoCode",
+             [&] { QCOMPARE(await(api->getPromoCode(QStringLiteral("WELCOME50"))).id, QStringLiteral("WELCOME50")); },
+             "GET",
+             "/ride/api/v3/private/promotion/WELCOME50",
+             {},
+             {}},
+            {"getSavePlaces",
+             [&] { QCOMPARE(await(api->getSavePlaces()).size(), 3); },
+             "GET",
+             "/ride/api/v3/private/user-place",
+             {},
+             {}},
+            {"addSavePlace",
+             [&] {
+                 QCOMPARE(await(api->addSavePlace(place)).location.coordinates, (QList<double>{106.70, 10.77}));
+             },
+             "POST",
+             "/ride/api/v3/private/user-place",
+             {},
+             QByteArray::fromStdString(place.toJson().dump())},
+            {"getDriverInfoBookNow",
+             [&] {
+                 QCOMPARE(await(api->getDriverInfoBookNow(QStringLiteral("A7K2"), QStringLiteral("svc_bike"))).id,
+                          std::optional(QStringLiteral("drv_1001")));
+             },
+             "GET",
+             "/ride/api/v3/private/supplier/booknow-code/A7K2",
+             {{"service_id", "svc_bike"}},
+             {}},
             {"queryAutoComplete without source",
-             [&] { QVERIFY(!await(api->queryAutoComplete(QStringLiteral("market"), key, std::nullopt, 106.7, 10.77)).features.isEmpty()); },
-             "GET", "/gw/dplaces/ios/v2/autocomplete", {{"text", "market"}, {"api_key", key}, {"focus.point.lon", "106.7"}, {"focus.point.lat", "10.77"}}, {}},
+             [&] {
+                 QVERIFY(!await(api->queryAutoComplete(QStringLiteral("market"), key, std::nullopt, 106.7, 10.77))
+                              .features.isEmpty());
+             },
+             "GET",
+             "/gw/dplaces/ios/v2/autocomplete",
+             {{"text", "market"}, {"api_key", key}, {"focus.point.lon", "106.7"}, {"focus.point.lat", "10.77"}},
+             {}},
             {"queryAutoComplete google",
-             [&] { QCOMPARE(await(api->queryAutoComplete(QStringLiteral("Market"), key, QStringLiteral("google"), std::nullopt, std::nullopt)).sourceList,
-                            QStringList{QStringLiteral("google")}); },
-             "GET", "/gw/gplaces/ios/v2/autocomplete", {{"text", "Market"}, {"api_key", key}, {"source", "google"}}, {}},
+             [&] {
+                 QCOMPARE(await(api->queryAutoComplete(QStringLiteral("Market"), key, QStringLiteral("google"),
+                                                       std::nullopt, std::nullopt))
+                              .sourceList,
+                          QStringList{QStringLiteral("google")});
+             },
+             "GET",
+             "/gw/gplaces/ios/v2/autocomplete",
+             {{"text", "Market"}, {"api_key", key}, {"source", "google"}},
+             {}},
             {"getPlaceDetail without session token",
-             [&] { QCOMPARE(await(api->getPlaceDetail(QStringLiteral("plc_00002"), key, std::nullopt, ApiServices::placeDetailFields,
-                                                      std::nullopt, QStringLiteral("Ben Thanh Market"))).lat, std::optional(10.7725)); },
-             "GET", "/gw/dplaces/ios/v2/detail",
-             {{"place_id", "plc_00002"}, {"api_key", key}, {"fields", "name,formatted_address,types,geometry"}, {"address", "Ben Thanh Market"}}, {}},
+             [&] {
+                 QCOMPARE(await(api->getPlaceDetail(QStringLiteral("plc_00002"), key, std::nullopt,
+                                                    ApiServices::placeDetailFields, std::nullopt,
+                                                    QStringLiteral("Ben Thanh Market")))
+                              .lat,
+                          std::optional(10.7725));
+             },
+             "GET",
+             "/gw/dplaces/ios/v2/detail",
+             {{"place_id", "plc_00002"},
+              {"api_key", key},
+              {"fields", "name,formatted_address,types,geometry"},
+              {"address", "Ben Thanh Market"}},
+             {}},
             {"getPlaceDetail google",
-             [&] { await(api->getPlaceDetail(QStringLiteral("plc_00002"), key, QStringLiteral("sess_1"), ApiServices::placeDetailFields,
-                                             QStringLiteral("google"), QStringLiteral("Ben Thanh Market"))); },
-             "GET", "/gw/gplaces/ios/v2/detail",
-             {{"place_id", "plc_00002"}, {"api_key", key}, {"sessiontoken", "sess_1"}, {"fields", "name,formatted_address,types,geometry"},
-              {"source", "google"}, {"address", "Ben Thanh Market"}}, {}},
+             [&] {
+                 await(api->getPlaceDetail(QStringLiteral("plc_00002"), key, QStringLiteral("sess_1"),
+                                           ApiServices::placeDetailFields, QStringLiteral("google"),
+                                           QStringLiteral("Ben Thanh Market")));
+             },
+             "GET",
+             "/gw/gplaces/ios/v2/detail",
+             {{"place_id", "plc_00002"},
+              {"api_key", key},
+              {"sessiontoken", "sess_1"},
+              {"fields", "name,formatted_address,types,geometry"},
+              {"source", "google"},
+              {"address", "Ben Thanh Market"}},
+             {}},
             {"getGeoLocation",
-             [&] { QCOMPARE(await(geo->getGeoLocation(10.7725, 106.698, QStringLiteral("corvela"), QStringLiteral("VN"), 10.0)).properties.placeId,
-                            std::optional(QStringLiteral("plc_00002"))); },
-             "GET", "/gw/geo/v2/reverse",
-             {{"lat", "10.7725"}, {"lng", "106.698"}, {"profile", "corvela"}, {"boundary.country", "VN"}, {"boundary.circle.radius", "10.0"}}, {},
+             [&] {
+                 QCOMPARE(
+                     await(geo->getGeoLocation(10.7725, 106.698, QStringLiteral("corvela"), QStringLiteral("VN"), 10.0))
+                         .properties.placeId,
+                     std::optional(QStringLiteral("plc_00002")));
+             },
+             "GET",
+             "/gw/geo/v2/reverse",
+             {{"lat", "10.7725"},
+              {"lng", "106.698"},
+              {"profile", "corvela"},
+              {"boundary.country", "VN"},
+              {"boundary.circle.radius", "10.0"}},
+             {},
              "mobile_ " + sandbox->settings().geocodingKey.toUtf8()},
-            {"getNearByLocation", [&] { QVERIFY(!await(geo->getNearByLocation(10.7725, 106.698)).isEmpty()); },
-             "GET", "/gw/geo/nearby", {{"point.lat", "10.7725"}, {"point.lon", "106.698"}}, {}},
+            {"getNearByLocation",
+             [&] { QVERIFY(!await(geo->getNearByLocation(10.7725, 106.698)).isEmpty()); },
+             "GET",
+             "/gw/geo/nearby",
+             {{"point.lat", "10.7725"}, {"point.lon", "106.698"}},
+             {}},
         };
 
         for (const Case &c : cases) {
@@ -211,9 +324,11 @@ private Q_SLOTS:
             QVERIFY2(last.method == c.method, c.name);
             QVERIFY2(last.path() == c.path || QUrl::fromPercentEncoding(last.path().toUtf8()) == c.path,
                      qPrintable(QString::fromLatin1(c.name) + QStringLiteral(": ") + last.path()));
-            QVERIFY2(last.query() == c.query, qPrintable(QString::fromLatin1(c.name) + QStringLiteral(": ") + last.url));
+            QVERIFY2(last.query() == c.query,
+                     qPrintable(QString::fromLatin1(c.name) + QStringLiteral(": ") + last.url));
             if (!c.body.isEmpty())
-                QVERIFY2(last.body == c.body, qPrintable(QString::fromLatin1(c.name) + QStringLiteral(": ") + QString::fromUtf8(last.body)));
+                QVERIFY2(last.body == c.body,
+                         qPrintable(QString::fromLatin1(c.name) + QStringLiteral(": ") + QString::fromUtf8(last.body)));
             QVERIFY2(last.header("Api-Key") == c.apiKey, c.name);
             QVERIFY2(last.header("Accepts-Version") == "2", c.name);
         }
@@ -223,9 +338,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("env");
         QTest::addColumn<QString>("path");
-        QTest::newRow("prod") << "prod" << "/gw/ml/ride_hailing_eta";
-        QTest::newRow("uat") << "uat" << "/eta-uat/staging/api/v1/ride_hailing_eta";
-        QTest::newRow("stg") << "stg" << "/eta-stg/staging/api/v1/ride_hailing_eta";
+        QTest::newRow("prod") << "prod"
+                              << "/gw/ml/ride_hailing_eta";
+        QTest::newRow("uat") << "uat"
+                             << "/eta-uat/staging/api/v1/ride_hailing_eta";
+        QTest::newRow("stg") << "stg"
+                             << "/eta-stg/staging/api/v1/ride_hailing_eta";
     }
     void etaUsesTheEnvironmentsEstimatorAddress()
     {
@@ -242,9 +360,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("path");
-        QTest::newRow("climbing") << "A/../../x" << "/ride/api/v3/private/promotion/A%2F..%2F..%2Fx";
-        QTest::newRow("query") << "X?a=1#f" << "/ride/api/v3/private/promotion/X%3Fa%3D1%23f";
-        QTest::newRow("space") << "WELCOME 50" << "/ride/api/v3/private/promotion/WELCOME%2050";
+        QTest::newRow("climbing") << "A/../../x"
+                                  << "/ride/api/v3/private/promotion/A%2F..%2F..%2Fx";
+        QTest::newRow("query") << "X?a=1#f"
+                               << "/ride/api/v3/private/promotion/X%3Fa%3D1%23f";
+        QTest::newRow("space") << "WELCOME 50"
+                               << "/ride/api/v3/private/promotion/WELCOME%2050";
     }
     void pathParametersStayOneSegment()
     {
@@ -262,7 +383,8 @@ private Q_SLOTS:
         for (const QString &code : {QString(), QStringLiteral("."), QStringLiteral("..")}) {
             const auto result = QCoro::waitFor(handleException([&] { return api->getPromoCode(code); }));
             QVERIFY(result.isFailed());
-            const auto driver = QCoro::waitFor(handleException([&] { return api->getDriverInfoBookNow(code, QStringLiteral("svc_bike")); }));
+            const auto driver = QCoro::waitFor(
+                handleException([&] { return api->getDriverInfoBookNow(code, QStringLiteral("svc_bike")); }));
             QVERIFY(driver.isFailed());
             const auto detail = QCoro::waitFor(handleException([&] { return api->getOrderDetail(code); }));
             QVERIFY(detail.isFailed());
@@ -275,24 +397,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("call");
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("orders: object, not list") << "orders" << j("{'_id':'o1','status':'PAYING','service_id':'s'}");
-        QTest::newRow("orders: element without id") << "orders" << j("[{'_id':'o1','status':'PAYING','service_id':'s'},{'status':'PAYING','service_id':'s'}]");
+        QTest::newRow("orders: element without id")
+            << "orders" << j("[{'_id':'o1','status':'PAYING','service_id':'s'},{'status':'PAYING','service_id':'s'}]");
         QTest::newRow("detail: empty body") << "detail" << QByteArray();
         QTest::newRow("detail: null") << "detail" << QByteArray("null");
-        QTest::newRow("detail: html page") << "detail" << QByteArray("<!DOCTYPE html><html><body>Maintenance</body></html>");
+        QTest::newRow("detail: html page")
+            << "detail" << QByteArray("<!DOCTYPE html><html><body>Maintenance</body></html>");
         QTest::newRow("detail: cut off") << "detail" << QByteArray("{\"path\": [");
         QTest::newRow("services: missing name") << "services" << j("[{'_id':'s','icon_url':'i'}]");
         QTest::newRow("reverse: no data") << "reverse" << j("{'features':[]}");
         QTest::newRow("nearby: no source") << "nearby" << j("{'items':[]}");
-        QTest::newRow("detail place: no location") << "place" << j("{'name':'x','formatted_address':'x','geometry':{}}");
+        QTest::newRow("detail place: no location")
+            << "place" << j("{'name':'x','formatted_address':'x','geometry':{}}");
         QTest::newRow("eta: text") << "eta" << j("{'eta':'5'}");
     }
     void answersOfTheWrongShapeFailAsValues()
     {
         QFETCH(QString, call);
         QFETCH(QByteArray, body);
-        const QHash<QString, QString> paths = {{"orders", "/order/list"}, {"detail", "/order/detail/ord_000001"},
+        const QHash<QString, QString> paths = {{"orders", "/order/list"},      {"detail", "/order/detail/ord_000001"},
                                                {"services", "/service_types"}, {"reverse", "/geo/v2/reverse"},
-                                               {"nearby", "/geo/nearby"}, {"place", "/v2/detail"}, {"eta", "/ride_hailing_eta"}};
+                                               {"nearby", "/geo/nearby"},      {"place", "/v2/detail"},
+                                               {"eta", "/ride_hailing_eta"}};
         InjectRule rule;
         rule.path = paths.value(call);
         rule.status = 200;
@@ -319,7 +445,8 @@ private Q_SLOTS:
         }));
         QVERIFY(result.isFailed());
         QVERIFY(result.error());
-        QVERIFY(!dynamic_cast<const HttpClientError *>(result.error().get())); // a decoding failure, not a transport one
+        QVERIFY(
+            !dynamic_cast<const HttpClientError *>(result.error().get())); // a decoding failure, not a transport one
         QCOMPARE(result.error()->serverMessage(), std::nullopt);
         QCOMPARE(log.errors.size(), 1);
     }
@@ -332,8 +459,9 @@ private Q_SLOTS:
     void geocodingHeaderIsDroppedWithoutKey()
     {
         GeoApiService keyless(client, config->envConfig->gatewayBaseUrl, std::nullopt);
-        const auto failure = httpFailure(
-            [&] { return keyless.getGeoLocation(10.7725, 106.698, QStringLiteral("corvela"), QStringLiteral("VN"), 10.0); });
+        const auto failure = httpFailure([&] {
+            return keyless.getGeoLocation(10.7725, 106.698, QStringLiteral("corvela"), QStringLiteral("VN"), 10.0);
+        });
         QVERIFY2(failure, "the gateway accepted a request without key");
         QCOMPARE(failure->status(), 403);
         QVERIFY(!server().requests().value(0).header("Api-Key").size());

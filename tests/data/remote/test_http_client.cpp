@@ -211,7 +211,8 @@ private Q_SLOTS:
         HttpRequest post;
         post.method = "POST";
         post.path = savedPlacesPath;
-        post.body = j("{'name':'Gym','address':'Hoa Sen Gym, 3 Le Loi','type':'favorite_location','location':[106.7,10.77]}");
+        post.body =
+            j("{'name':'Gym','address':'Hoa Sen Gym, 3 Le Loi','type':'favorite_location','location':[106.7,10.77]}");
         post.setHeader("Authorization", "Bearer stale"); // replaced, not duplicated
         const Result r = run(*client, post);
         QVERIFY(r.response);
@@ -266,7 +267,8 @@ private Q_SLOTS:
         server().inject(rule(savedPlacesPath, 401));
         const Result r = run(*client, get(savedPlacesPath));
         QVERIFY(r.error);
-        QCOMPARE(server().requestsTo(refreshPath).value(0).body, j("{'refresh_token':null,'mobile':null,'type':'ios'}"));
+        QCOMPARE(server().requestsTo(refreshPath).value(0).body,
+                 j("{'refresh_token':null,'mobile':null,'type':'ios'}"));
     }
 
     void failedRefreshPassesOnTheFirst401_data()
@@ -455,8 +457,10 @@ private Q_SLOTS:
         QTest::newRow("unknown host") << QNetworkReply::HostNotFoundError << HttpClientError::Kind::HostNotFound;
         QTest::newRow("refused") << QNetworkReply::ConnectionRefusedError << HttpClientError::Kind::Connection;
         QTest::newRow("TLS") << QNetworkReply::SslHandshakeFailedError << HttpClientError::Kind::Tls;
-        QTest::newRow("redirect loop") << QNetworkReply::TooManyRedirectsError << HttpClientError::Kind::TooManyRedirects;
-        QTest::newRow("insecure redirect") << QNetworkReply::InsecureRedirectError << HttpClientError::Kind::TooManyRedirects;
+        QTest::newRow("redirect loop") << QNetworkReply::TooManyRedirectsError
+                                       << HttpClientError::Kind::TooManyRedirects;
+        QTest::newRow("insecure redirect")
+            << QNetworkReply::InsecureRedirectError << HttpClientError::Kind::TooManyRedirects;
         QTest::newRow("time-out") << QNetworkReply::TimeoutError << HttpClientError::Kind::ConnectTimeout;
     }
     void transportFailureKinds()
@@ -748,7 +752,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(QString, message);
-        const HttpClientError e(HttpClientError::Kind::BadResponse, QStringLiteral("HTTP 400"), HttpResponse{400, {}, {}, body});
+        const HttpClientError e(HttpClientError::Kind::BadResponse, QStringLiteral("HTTP 400"),
+                                HttpResponse{400, {}, {}, body});
         QCOMPARE(e.serverMessage(), message.isEmpty() ? std::nullopt : std::optional(message));
         QCOMPARE(e.share()->serverMessage(), e.serverMessage());
     }

@@ -146,8 +146,9 @@ void TestUseCasesSandbox::bookingRoadFromServicesToOngoingOrder()
     QVERIFY(!created.data().id.isEmpty());
     const auto createAsk = m_app->server().requestsTo(QStringLiteral("/api/v3/private/order/create"));
     QCOMPARE(createAsk.size(), 1);
-    QVERIFY2(createAsk.first().body.contains("\"conversion_data\":{\"media_source\":\"test\"},\"appsflyer_id\":\"af-1\""),
-             createAsk.first().body.constData());
+    QVERIFY2(
+        createAsk.first().body.contains("\"conversion_data\":{\"media_source\":\"test\"},\"appsflyer_id\":\"af-1\""),
+        createAsk.first().body.constData());
 
     const auto ongoing = QCoro::waitFor(get<GetOnGoingOrdersUseCase>()->call());
     QVERIFY(ongoing.isSuccess());

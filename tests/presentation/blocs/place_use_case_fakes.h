@@ -27,7 +27,9 @@ using FakeOnGoingOrders = FakeNoParamsUseCase<GetOnGoingOrdersUseCase, QList<Ord
 class FakeCurrentLocation : public GetCurrentLocationUserCase
 {
 public:
-    FakeCurrentLocation() : GetCurrentLocationUserCase(nullptr, nullptr) { }
+    FakeCurrentLocation()
+        : GetCurrentLocationUserCase(nullptr, nullptr)
+    {}
     std::optional<RouteStop> answer;
     QCoro::Task<std::optional<RouteStop>> getCurrentLocationSDK() override { co_return answer; }
 };

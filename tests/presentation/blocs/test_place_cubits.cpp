@@ -19,16 +19,14 @@ using namespace corvela::test;
 namespace {
 
 // Every state a cubit delivers, in order.
-template<typename CubitT>
-auto record(CubitT &cubit)
+template<typename CubitT> auto record(CubitT &cubit)
 {
     auto seen = std::make_shared<QList<std::decay_t<decltype(cubit.state())>>>();
     QObject::connect(&cubit, &CubitBase::stateChanged, &cubit, [&cubit, seen] { seen->append(cubit.state()); });
     return seen;
 }
 
-template<typename Kind, typename List>
-QList<Kind> only(const List &states)
+template<typename Kind, typename List> QList<Kind> only(const List &states)
 {
     QList<Kind> out;
     for (const auto &s : states)
@@ -111,7 +109,8 @@ private Q_SLOTS:
         QCOMPARE(*seen == expected, true);
         QCOMPARE(f.services->asks.first().lat, kLat);
         QCOMPARE(log.debugs.filter(QStringLiteral("checkLocationNotSupport ")),
-                 QStringList({QStringLiteral("checkLocationNotSupport SUCCESS"), QStringLiteral("checkLocationNotSupport EMPTY"),
+                 QStringList({QStringLiteral("checkLocationNotSupport SUCCESS"),
+                              QStringLiteral("checkLocationNotSupport EMPTY"),
                               QStringLiteral("checkLocationNotSupport FAIL")}));
     }
 
@@ -229,7 +228,8 @@ private Q_SLOTS:
         auto seen = record(cubit);
         cubit.onMapCameraMoving();
         QCoro::waitFor(cubit.onMapCameraMoved(LatLng{kLat, kLng}));
-        const QList<PickAddressCubitState> expected = {DraggingState{true}, ConfirmBtnState{false}, DraggingState{false}};
+        const QList<PickAddressCubitState> expected = {DraggingState{true}, ConfirmBtnState{false},
+                                                       DraggingState{false}};
         QCOMPARE(*seen == expected, true);
         QCOMPARE(geo->asks.size(), 1);
     }
@@ -246,8 +246,8 @@ private Q_SLOTS:
             << false << QStringList({QStringLiteral("12 Main St"), QStringLiteral("-"), QStringLiteral("Opera House")})
             << "SAVE10";
         QTest::newRow("ongoing order wins")
-            << "{'path':[{'lat':10.77,'lng':106.70,'address':'A, B'},{'lat':10.78,'lng':106.69,'address':'C, D'}]}" << true
-            << QStringList() << "";
+            << "{'path':[{'lat':10.77,'lng':106.70,'address':'A, B'},{'lat':10.78,'lng':106.69,'address':'C, D'}]}"
+            << true << QStringList() << "";
         QTest::newRow("non-text promo code drops it") << "{'path':[],'promo_code':5}" << false << QStringList() << "";
         QTest::newRow("no path") << "{'service_id':'bike'}" << false << QStringList({QStringLiteral("(empty)")}) << "";
     }

@@ -5,9 +5,9 @@
 namespace corvela {
 
 AppDatabase::AppDatabase(QString directory)
-    : m_directory(directory.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : std::move(directory))
-{
-}
+    : m_directory(directory.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                      : std::move(directory))
+{}
 
 AppDatabase::~AppDatabase() = default;
 

@@ -35,8 +35,7 @@ void store(const QString &key, const QVariant &value)
 SharedPreferencesWrapper::SharedPreferencesWrapper(QString lastPaymentMethodKey, QString specialRequestTooltipSeenKey)
     : m_lastPaymentMethodKey(std::move(lastPaymentMethodKey))
     , m_specialRequestTooltipSeenKey(std::move(specialRequestTooltipSeenKey))
-{
-}
+{}
 
 std::optional<QString> SharedPreferencesWrapper::readLastPaymentMethod() const
 {

@@ -20,8 +20,7 @@ namespace corvela {
 namespace {
 
 // An answer that must be one JSON object read by `Model`.
-template<typename Model>
-typename Model::Entity readRecord(const HttpResponse &response)
+template<typename Model> typename Model::Entity readRecord(const HttpResponse &response)
 {
     return readJson(response.body, [](const JsonReader &json) -> typename Model::Entity {
         json.requireObject();
@@ -30,8 +29,7 @@ typename Model::Entity readRecord(const HttpResponse &response)
 }
 
 // An answer that must be a JSON array whose every element `Model` reads.
-template<typename Model>
-QList<typename Model::Entity> readList(const HttpResponse &response)
+template<typename Model> QList<typename Model::Entity> readList(const HttpResponse &response)
 {
     return readJson(response.body, [](const JsonReader &json) { return entityList<Model>(json); });
 }
@@ -62,9 +60,9 @@ void addIf(QList<QueryItem> &query, const QString &key, const std::optional<qint
 } // namespace
 
 ApiServices::ApiServices(std::shared_ptr<HttpClient> client, std::shared_ptr<AppConfig> config)
-    : m_client(std::move(client)), m_config(std::move(config))
-{
-}
+    : m_client(std::move(client))
+    , m_config(std::move(config))
+{}
 
 HttpRequest ApiServices::request(QByteArray method, QString path) const
 {
@@ -167,7 +165,8 @@ QCoro::Task<PromoCode> ApiServices::getPromoCode(QString code)
 
 QCoro::Task<QList<SavePlace>> ApiServices::getSavePlaces()
 {
-    co_return readList<SavePlaceModel>(co_await m_client->send(request("GET", QStringLiteral("/api/v3/private/user-place"))));
+    co_return readList<SavePlaceModel>(
+        co_await m_client->send(request("GET", QStringLiteral("/api/v3/private/user-place"))));
 }
 
 QCoro::Task<SavePlace> ApiServices::addSavePlace(AddSavePlaceParams params)

@@ -54,8 +54,9 @@ public:
     QCoro::Task<DriverInfoBookNow> getDriverInfoBookNow(QString code, QString serviceId);
 
     // Places service: `googlePlacesUrl` for source "google", `placesUrl` otherwise.
-    QCoro::Task<AutoComplete> queryAutoComplete(QString text, std::optional<QString> apiKey, std::optional<QString> source,
-                                                std::optional<double> lng, std::optional<double> lat);
+    QCoro::Task<AutoComplete> queryAutoComplete(QString text, std::optional<QString> apiKey,
+                                                std::optional<QString> source, std::optional<double> lng,
+                                                std::optional<double> lat);
     QCoro::Task<PlaceDetail> getPlaceDetail(std::optional<QString> placeId, std::optional<QString> apiKey,
                                             std::optional<QString> sessionToken, std::optional<QString> fields,
                                             std::optional<QString> source, std::optional<QString> address);

@@ -48,10 +48,10 @@ HttpRequest CredentialsInterceptor::refreshRequest() const
 }
 
 QCoro::Task<std::optional<HttpResponse>> CredentialsInterceptor::onError(HttpRequest failed, HttpClientError error,
-                                                                           HttpClient &client)
+                                                                         HttpClient &client)
 {
-    if (error.kind() != HttpClientError::Kind::BadResponse || error.status() != 401
-        || failed.role != HttpRequest::Role::Normal)
+    if (error.kind() != HttpClientError::Kind::BadResponse || error.status() != 401 ||
+        failed.role != HttpRequest::Role::Normal)
         co_return std::nullopt;
 
     const HttpClient::Outcome refresh = co_await client.exchange(refreshRequest());

@@ -20,7 +20,9 @@ class CredentialsInterceptor
 public:
     static inline const QString refreshPath = QStringLiteral("/api/v3/public/user/token/refresh");
 
-    explicit CredentialsInterceptor(std::shared_ptr<AppConfig> config) : m_config(std::move(config)) { }
+    explicit CredentialsInterceptor(std::shared_ptr<AppConfig> config)
+        : m_config(std::move(config))
+    {}
 
     // Sets "Authorization", "Accepts-Version" and (when the host gave one) "User-Agent" from the
     // configuration as it is now.

@@ -5,12 +5,15 @@
 
 namespace corvela {
 
-GeoApiService::GeoApiService(std::shared_ptr<HttpClient> client, QString gatewayBaseUrl, std::optional<QString> geocodingKey)
-    : m_client(std::move(client)), m_baseUrl(std::move(gatewayBaseUrl)), m_geocodingKey(std::move(geocodingKey))
-{
-}
+GeoApiService::GeoApiService(std::shared_ptr<HttpClient> client, QString gatewayBaseUrl,
+                             std::optional<QString> geocodingKey)
+    : m_client(std::move(client))
+    , m_baseUrl(std::move(gatewayBaseUrl))
+    , m_geocodingKey(std::move(geocodingKey))
+{}
 
-QCoro::Task<Feature> GeoApiService::getGeoLocation(double lat, double lng, QString profile, QString country, double radius)
+QCoro::Task<Feature> GeoApiService::getGeoLocation(double lat, double lng, QString profile, QString country,
+                                                   double radius)
 {
     HttpRequest r;
     r.baseUrl = m_baseUrl;

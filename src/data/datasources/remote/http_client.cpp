@@ -21,8 +21,8 @@ QString encodedQuery(const QList<QueryItem> &items)
     for (const auto &[key, value] : items) {
         if (!out.isEmpty())
             out += QLatin1Char('&');
-        out += QString::fromLatin1(QUrl::toPercentEncoding(key)) + QLatin1Char('=')
-             + QString::fromLatin1(QUrl::toPercentEncoding(value));
+        out += QString::fromLatin1(QUrl::toPercentEncoding(key)) + QLatin1Char('=') +
+               QString::fromLatin1(QUrl::toPercentEncoding(value));
     }
     return out;
 }
@@ -92,10 +92,10 @@ HttpClientOptions HttpClientOptions::fromSettings(const Settings &settings)
 }
 
 HttpClient::HttpClient(std::shared_ptr<AppConfig> config, Options options)
-    : m_config(std::move(config)),
-      m_options(options),
-      m_network(std::make_unique<QNetworkAccessManager>()),
-      m_credentials(m_config)
+    : m_config(std::move(config))
+    , m_options(options)
+    , m_network(std::make_unique<QNetworkAccessManager>())
+    , m_credentials(m_config)
 {
     // Redirects are followed per request (see perform); TLS verification stays on.
     m_network->setAutoDeleteReplies(false);

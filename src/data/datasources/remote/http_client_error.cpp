@@ -5,9 +5,10 @@
 namespace corvela {
 
 HttpClientError::HttpClientError(Kind kind, QString message, std::optional<HttpResponse> response)
-    : ErrorOf(std::move(message)), m_kind(kind), m_response(std::move(response))
-{
-}
+    : ErrorOf(std::move(message))
+    , m_kind(kind)
+    , m_response(std::move(response))
+{}
 
 HttpClientError::Kind HttpClientError::transportKind(QNetworkReply::NetworkError error)
 {

@@ -184,8 +184,8 @@ QString TrafficLog::headerLines(const QList<HttpHeader> &headers)
     QString out;
     for (const auto &[name, value] : headers) {
         const bool secret = name.compare("Authorization", Qt::CaseInsensitive) == 0;
-        out += QLatin1Char(' ') + QString::fromLatin1(name) + QLatin1String(": ")
-             + (secret ? mask : QString::fromLatin1(value)) + QLatin1Char('\n');
+        out += QLatin1Char(' ') + QString::fromLatin1(name) + QLatin1String(": ") +
+               (secret ? mask : QString::fromLatin1(value)) + QLatin1Char('\n');
     }
     return out;
 }
@@ -200,26 +200,26 @@ void TrafficLog::onRequest(const HttpRequest &request, const QUrl &url) const
 {
     if (!m_sink)
         return;
-    write(QLatin1String("*** Request ***\n") + QString::fromLatin1(request.method) + QLatin1Char(' ') + maskUrl(url)
-          + QLatin1String("\nheaders:\n") + headerLines(request.headers)
-          + QLatin1String("body: ") + (request.body ? maskBody(*request.body) : QString()));
+    write(QLatin1String("*** Request ***\n") + QString::fromLatin1(request.method) + QLatin1Char(' ') + maskUrl(url) +
+          QLatin1String("\nheaders:\n") + headerLines(request.headers) + QLatin1String("body: ") +
+          (request.body ? maskBody(*request.body) : QString()));
 }
 
 void TrafficLog::onResponse(const HttpResponse &response) const
 {
     if (!m_sink)
         return;
-    write(QLatin1String("*** Response ***\n") + maskUrl(QUrl(response.url)) + QLatin1String("\nstatus: ")
-          + QString::number(response.status) + QLatin1String("\nheaders:\n") + headerLines(response.headers)
-          + QLatin1String("body: ") + maskBody(response.body));
+    write(QLatin1String("*** Response ***\n") + maskUrl(QUrl(response.url)) + QLatin1String("\nstatus: ") +
+          QString::number(response.status) + QLatin1String("\nheaders:\n") + headerLines(response.headers) +
+          QLatin1String("body: ") + maskBody(response.body));
 }
 
 void TrafficLog::onError(const HttpRequest &request, const QUrl &url, const HttpClientError &error) const
 {
     if (!m_sink)
         return;
-    write(QLatin1String("*** Failure ***\n") + QString::fromLatin1(request.method) + QLatin1Char(' ') + maskUrl(url)
-          + QLatin1Char('\n') + error.message());
+    write(QLatin1String("*** Failure ***\n") + QString::fromLatin1(request.method) + QLatin1Char(' ') + maskUrl(url) +
+          QLatin1Char('\n') + error.message());
     if (error.response())
         onResponse(*error.response());
 }

@@ -16,7 +16,7 @@ struct AddSavePlaceParams
 {
     QString name; // the user's label
     QString address;
-    QString type; // "favorite_location" from the add-place screen
+    QString type;           // "favorite_location" from the add-place screen
     QList<double> location; // [longitude, latitude]
     std::optional<QString> addressDetail;
     std::optional<QString> contactName;

@@ -22,8 +22,7 @@ AddLocationCubit::AddLocationCubit(std::shared_ptr<QueryAutoCompleteUsecase> que
     , m_getLocalRouteStops(std::move(getLocalRouteStops))
     , m_getServiceList(std::move(getServiceList))
     , m_getCurrentLocation(std::move(getCurrentLocation))
-{
-}
+{}
 
 // Each operation keeps its use case alive in the coroutine frame and stops touching `this` once
 // the cubit is gone (its route was closed while the request ran).

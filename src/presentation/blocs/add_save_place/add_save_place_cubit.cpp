@@ -7,8 +7,7 @@ namespace corvela {
 AddSavePlaceCubit::AddSavePlaceCubit(std::shared_ptr<AddSavePlaceUseCase> addSavePlace, QObject *parent)
     : Cubit(UIInitialState{}, parent)
     , m_addSavePlace(std::move(addSavePlace))
-{
-}
+{}
 
 QCoro::Task<> AddSavePlaceCubit::addSavePlace(AddSavePlaceParams body)
 {

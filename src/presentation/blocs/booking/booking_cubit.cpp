@@ -30,8 +30,7 @@ BookingCubit::BookingCubit(Dependencies dependencies, QObject *parent)
     : Cubit(UIInitialState{}, parent)
     , EventBusMixin(dependencies.eventBus)
     , m_deps(std::move(dependencies))
-{
-}
+{}
 
 void BookingCubit::close()
 {
@@ -268,8 +267,8 @@ QCoro::Task<> BookingCubit::updateRouteStops(SharedRouteStops stops)
         co_return;
     const QList<RouteStop> &previous = m_orderInfo->stops();
     // Any difference counts, however small.
-    const bool pickupMoved = !stops->isEmpty() && !previous.isEmpty()
-        && (stops->first().lat != previous.first().lat || stops->first().lng != previous.first().lng);
+    const bool pickupMoved = !stops->isEmpty() && !previous.isEmpty() &&
+                             (stops->first().lat != previous.first().lat || stops->first().lng != previous.first().lng);
     m_orderInfo->path = std::move(stops);
     if (pickupMoved) {
         std::optional<QString> currentServiceId;
@@ -303,10 +302,10 @@ void BookingCubit::setSelectedMethod(const QString &code, const std::optional<QS
         startDetached(_getDefaultPaymentMethod());
     } else {
         const bool matchId = methodId && !methodId->isEmpty();
-        const auto found = std::find_if(m_paymentMethods->cbegin(), m_paymentMethods->cend(),
-                                        [&](const PaymentMethod &method) {
-                                            return method.code == code && (!matchId || method.methodId == methodId);
-                                        });
+        const auto found =
+            std::find_if(m_paymentMethods->cbegin(), m_paymentMethods->cend(), [&](const PaymentMethod &method) {
+                return method.code == code && (!matchId || method.methodId == methodId);
+            });
         if (found != m_paymentMethods->cend() && m_orderInfo) {
             m_orderInfo->paymentMethod = *found;
             _emitCurrentState();

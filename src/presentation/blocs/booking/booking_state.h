@@ -67,9 +67,9 @@ struct GetDriverInfoBookNowError
     bool operator==(const GetDriverInfoBookNowError &) const = default;
 };
 
-using BookingCubitState = std::variant<UIInitialState, UILoadingState, UIErrorState, BookingState, EstimatedFeeError,
-                                       GetOrderDetailSuccess, CreateOrderSuccess, HasOnGoingOrderState,
-                                       PickupLocationNotSupport, GetDriverInfoBookNowSuccess,
-                                       GetDriverInfoBookNowError>;
+using BookingCubitState =
+    std::variant<UIInitialState, UILoadingState, UIErrorState, BookingState, EstimatedFeeError, GetOrderDetailSuccess,
+                 CreateOrderSuccess, HasOnGoingOrderState, PickupLocationNotSupport, GetDriverInfoBookNowSuccess,
+                 GetDriverInfoBookNowError>;
 
 } // namespace corvela

@@ -7,8 +7,7 @@ namespace corvela {
 ListSavePlaceCubit::ListSavePlaceCubit(std::shared_ptr<GetSavePlacesUseCase> getSavePlaces, QObject *parent)
     : Cubit(UIInitialState{}, parent)
     , m_getSavePlaces(std::move(getSavePlaces))
-{
-}
+{}
 
 QCoro::Task<> ListSavePlaceCubit::getSavePlaces()
 {

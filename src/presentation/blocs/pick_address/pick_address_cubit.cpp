@@ -11,8 +11,7 @@ PickAddressCubit::PickAddressCubit(std::shared_ptr<GetNearByLocationsUseCase> ge
     : Cubit(UIInitialState{}, parent)
     , m_getNearByLocations(std::move(getNearByLocations))
     , m_getGeoLocation(std::move(getGeoLocation))
-{
-}
+{}
 
 void PickAddressCubit::_getTargetAddress(const LatLng &position, double limit)
 {

@@ -31,6 +31,7 @@ struct PickAddressState
     bool operator==(const PickAddressState &) const = default;
 };
 
-using PickAddressCubitState = std::variant<UIInitialState, UILoadingState, DraggingState, ConfirmBtnState, PickAddressState>;
+using PickAddressCubitState =
+    std::variant<UIInitialState, UILoadingState, DraggingState, ConfirmBtnState, PickAddressState>;
 
 } // namespace corvela

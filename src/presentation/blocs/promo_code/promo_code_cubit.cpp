@@ -14,8 +14,7 @@ PromoCodeCubit::PromoCodeCubit(std::shared_ptr<GetPromoCodeListUseCase> getPromo
     , m_getPromoCodeList(std::move(getPromoCodeList))
     , m_estimateFee(std::move(estimateFee))
     , m_getPromoCode(std::move(getPromoCode))
-{
-}
+{}
 
 std::optional<GetPromoCodeListParams> PromoCodeCubit::pageParams(const OrderInfo &orderInfo, int pageKey)
 {
@@ -100,7 +99,8 @@ QCoro::Task<> PromoCodeCubit::applyPromoCode(std::shared_ptr<OrderInfo> orderInf
             emit(ApplyPromoCodeFailed{});
         co_return;
     }
-    const EstimatedFeeData *entry = orderInfo->service ? entryForService(answer.data(), orderInfo->service->id) : nullptr;
+    const EstimatedFeeData *entry =
+        orderInfo->service ? entryForService(answer.data(), orderInfo->service->id) : nullptr;
     if (!entry || entry->error) {
         emit(ApplyPromoCodeFailed{});
         co_return;

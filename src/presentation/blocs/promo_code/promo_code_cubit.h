@@ -19,8 +19,8 @@ class PromoCodeCubit : public Cubit<PromoCodeCubitState>
 {
 public:
     PromoCodeCubit(std::shared_ptr<GetPromoCodeListUseCase> getPromoCodeList,
-                   std::shared_ptr<EstimateFeeUseCase> estimateFee,
-                   std::shared_ptr<GetPromoCodeUseCase> getPromoCode, QObject *parent = nullptr);
+                   std::shared_ptr<EstimateFeeUseCase> estimateFee, std::shared_ptr<GetPromoCodeUseCase> getPromoCode,
+                   QObject *parent = nullptr);
 
     // The list request for one page of `orderInfo`; nothing when the order lacks the service or
     // the payment method the request needs.

@@ -27,8 +27,8 @@ struct ApplyPromoCodeFailed
     bool operator==(const ApplyPromoCodeFailed &) const = default;
 };
 
-using PromoCodeCubitState = std::variant<UIInitialState, UILoadingState, UIErrorState,
-                                         UIDataLoadedState<QList<PromoCode>>, UIDataLoadedState<PromoCode>,
-                                         ApplyPromoCodeSuccess, ApplyPromoCodeFailed>;
+using PromoCodeCubitState =
+    std::variant<UIInitialState, UILoadingState, UIErrorState, UIDataLoadedState<QList<PromoCode>>,
+                 UIDataLoadedState<PromoCode>, ApplyPromoCodeSuccess, ApplyPromoCodeFailed>;
 
 } // namespace corvela

@@ -14,8 +14,7 @@ ListSavePlaceScreen::ListSavePlaceScreen(ScreenContext context, std::shared_ptr<
     , m_cubit(std::move(cubit))
     , m_addLocation(std::move(addLocation))
     , m_listener(m_context.listen(*m_cubit, [this](const ListSavePlaceState &state) { onState(state); }))
-{
-}
+{}
 
 ListSavePlaceScreen::~ListSavePlaceScreen() = default;
 

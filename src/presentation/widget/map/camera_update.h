@@ -35,7 +35,9 @@ public:
     const std::variant<ToPosition, ToBounds> &kind() const { return m_kind; }
 
 private:
-    explicit CameraUpdate(std::variant<ToPosition, ToBounds> kind) : m_kind(std::move(kind)) { }
+    explicit CameraUpdate(std::variant<ToPosition, ToBounds> kind)
+        : m_kind(std::move(kind))
+    {}
     std::variant<ToPosition, ToBounds> m_kind;
 };
 

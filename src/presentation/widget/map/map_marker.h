@@ -21,8 +21,8 @@ struct MapMarker
 
     bool operator==(const MapMarker &other) const
     {
-        return id == other.id && position == other.position && icon.cacheKey() == other.icon.cacheKey()
-            && anchor == other.anchor && zIndex == other.zIndex && visible == other.visible;
+        return id == other.id && position == other.position && icon.cacheKey() == other.icon.cacheKey() &&
+               anchor == other.anchor && zIndex == other.zIndex && visible == other.visible;
     }
 };
 

@@ -13,9 +13,9 @@ QColor readColor(const JsonReader &value)
     const QString text = value.asText();
     static const QRegularExpression pattern(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
     if (!pattern.match(text).hasMatch())
-        throw JsonReadError((value.path() + QStringLiteral(": expected a colour #rrggbb, got \"") + text
-                             + QStringLiteral("\""))
-                                .toStdString());
+        throw JsonReadError(
+            (value.path() + QStringLiteral(": expected a colour #rrggbb, got \"") + text + QStringLiteral("\""))
+                .toStdString());
     return QColor::fromString(text);
 }
 
@@ -59,10 +59,10 @@ MapStyle MapStyle::fromJson(const QByteArray &document)
             }
             if (styler.has("visibility")) {
                 const QString visibility = styler.text("visibility");
-                if (visibility != QLatin1String("on") && visibility != QLatin1String("off")
-                    && visibility != QLatin1String("simplified"))
-                    throw JsonReadError((styler.path() + QStringLiteral(".visibility: unknown value \"")
-                                         + visibility + QStringLiteral("\""))
+                if (visibility != QLatin1String("on") && visibility != QLatin1String("off") &&
+                    visibility != QLatin1String("simplified"))
+                    throw JsonReadError((styler.path() + QStringLiteral(".visibility: unknown value \"") + visibility +
+                                         QStringLiteral("\""))
                                             .toStdString());
                 if (feature == QLatin1String("poi.park") || feature == QLatin1String("poi"))
                     style.parksVisible = visibility != QLatin1String("off");

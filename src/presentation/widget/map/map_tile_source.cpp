@@ -16,7 +16,8 @@ constexpr std::chrono::seconds kRetryAfter{30};
 } // namespace
 
 MapTileSource::MapTileSource(QString urlTemplate, const QString &cacheDirectory, QObject *parent)
-    : QObject(parent), m_urlTemplate(std::move(urlTemplate))
+    : QObject(parent)
+    , m_urlTemplate(std::move(urlTemplate))
 {
     if (!cacheDirectory.isEmpty()) {
         auto *cache = new QNetworkDiskCache(&m_network);
@@ -78,7 +79,10 @@ void MapTileSource::fetch(quint64 k, int zoom, int x, int y)
             image = QImage::fromData(reply->readAll());
         if (image.isNull()) {
             // The address is not logged: tile templates often carry an access key.
-            Logger::debug(QStringLiteral("Map tile unavailable: %1/%2/%3").arg(k >> 48).arg((k >> 24) & 0xFFFFFF).arg(k & 0xFFFFFF));
+            Logger::debug(QStringLiteral("Map tile unavailable: %1/%2/%3")
+                              .arg(k >> 48)
+                              .arg((k >> 24) & 0xFFFFFF)
+                              .arg(k & 0xFFFFFF));
             m_failedUntil.insert(k, QDeadlineTimer(kRetryAfter));
             return;
         }

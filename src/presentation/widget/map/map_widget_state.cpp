@@ -17,7 +17,9 @@ const QString kRouteLine = QStringLiteral("Polyline_route");
 constexpr double kLineWidth = 3;
 } // namespace
 
-MapWidgetState::MapWidgetState(QObject *parent) : QObject(parent), m_controller(new MapWidgetController(this))
+MapWidgetState::MapWidgetState(QObject *parent)
+    : QObject(parent)
+    , m_controller(new MapWidgetController(this))
 {
     connect(m_controller, &MapWidgetController::changed, this, &MapWidgetState::onControllerChanged);
     m_routeAnimation.setDuration(int(kRouteCycle.count()));

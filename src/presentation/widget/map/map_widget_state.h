@@ -30,8 +30,8 @@ class MapWidgetState : public QObject
     // Where the loading indicator is shown while the map first settles; none when unset.
     Q_PROPERTY(corvela::Navigator *navigator READ navigator WRITE setNavigator NOTIFY navigatorChanged)
     // Whether the map view shows the device-location dot.
-    Q_PROPERTY(bool myLocationEnabled READ isMyLocationEnabled WRITE setMyLocationEnabled NOTIFY
-                   myLocationEnabledChanged)
+    Q_PROPERTY(
+        bool myLocationEnabled READ isMyLocationEnabled WRITE setMyLocationEnabled NOTIFY myLocationEnabledChanged)
     // Where the map view's device-location dot comes from; no dot when unset.
     Q_PROPERTY(corvela::LocationService *locationService READ locationService WRITE setLocationService NOTIFY
                    locationServiceChanged)

@@ -152,7 +152,7 @@ void fill(const QList<QList<QPointF>> &runs, double width, const QColor &color, 
             const QPointF pIn = offset * inner, qIn = nextOffset * inner;
             const QPointF pOut = offset * outer, qOut = nextOffset * outer;
             quad(p + pOut, false, p + pIn, true, q + qOut, q + qIn); // left fringe
-            quad(p + pIn, true, p - pIn, true, q + qIn, q - qIn);   // core
+            quad(p + pIn, true, p - pIn, true, q + qIn, q - qIn);    // core
             quad(p - pIn, true, p - pOut, false, q - qIn, q - qOut); // right fringe
             offset = nextOffset;
         }

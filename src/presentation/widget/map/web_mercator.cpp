@@ -49,7 +49,8 @@ WebMercator::Fit WebMercator::fitBounds(const LatLngBounds &bounds, const QSizeF
 
     double zoom = maxZoom;
     if (dx > 0 || dy > 0) {
-        const double scale = std::min(dx > 0 ? availableWidth / dx : INFINITY, dy > 0 ? availableHeight / dy : INFINITY);
+        const double scale =
+            std::min(dx > 0 ? availableWidth / dx : INFINITY, dy > 0 ? availableHeight / dy : INFINITY);
         zoom = std::log2(scale / kTileSize);
     }
     zoom = std::clamp(zoom, minZoom, maxZoom);

@@ -111,9 +111,9 @@ struct BookingRig
         std::make_shared<FakeNoParamsUseCase<GetSpecialRequestTooltipSeenUseCase, qint64>>();
 
     std::unique_ptr<BookingCubit> cubit;
-    QStringList log;   // the emitted states, described
+    QStringList log;      // the emitted states, described
     QStringList timeline; // answers given and events heard, in order
-    int events = 0;    // PendingOrderCreatedEvent heard
+    int events = 0;       // PendingOrderCreatedEvent heard
     EventSubscription subscription;
 
     // Every call answers at once with a usable result: services "bike" and "car", methods CASH

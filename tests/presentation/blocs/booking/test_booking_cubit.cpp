@@ -2,8 +2,8 @@
 // of every answer must be exact: the emitted sequences, what re-estimates, the payment matching,
 // the pending copy, booking, the driver lookup, and answers arriving out of order.
 
-#include "presentation/blocs/booking/booking_rig.h"
 #include "data/datasources/remote/http_client_error.h"
+#include "presentation/blocs/booking/booking_rig.h"
 #include "support/fake_host.h"
 #include "support/log_capture.h"
 
@@ -73,10 +73,16 @@ private Q_SLOTS:
         const QStringList expected{
             QStringLiteral("initial"),
             QStringLiteral("booking"),
-            QStringLiteral("loading on"), QStringLiteral("loading off"), QStringLiteral("booking service"),
+            QStringLiteral("loading on"),
+            QStringLiteral("loading off"),
+            QStringLiteral("booking service"),
             QStringLiteral("booking service payment"),
-            QStringLiteral("loading on"), QStringLiteral("loading off"), QStringLiteral("booking service payment fee"),
-            QStringLiteral("loading on"), QStringLiteral("loading off"), QStringLiteral("booking service payment fee eta"),
+            QStringLiteral("loading on"),
+            QStringLiteral("loading off"),
+            QStringLiteral("booking service payment fee"),
+            QStringLiteral("loading on"),
+            QStringLiteral("loading off"),
+            QStringLiteral("booking service payment fee eta"),
         };
         QCOMPARE(rig.log, expected);
 
@@ -113,14 +119,17 @@ private Q_SLOTS:
 
         rig.log.clear();
         QCoro::waitFor(rig.cubit->onBookTap());
-        QCOMPARE(rig.log, (QStringList{QStringLiteral("loading on"), QStringLiteral("loading off"), QStringLiteral("created")}));
+        QCOMPARE(rig.log,
+                 (QStringList{QStringLiteral("loading on"), QStringLiteral("loading off"), QStringLiteral("created")}));
         const auto created = std::get<CreateOrderSuccess>(rig.cubit->state());
         QCOMPARE(created.orderId, QStringLiteral("order-1"));
         QCOMPARE(created.paymentMethod.code, QStringLiteral("CASH"));
         QCOMPARE(rig.deletePending->asks, 1);
         QCOMPARE(trackedActions(host), (QStringList{kBookBtnCreated, kBookBtn}));
-        QCOMPARE(QString::fromStdString(tracked(host)[0].at("data").at("order_id").get<std::string>()), QStringLiteral("order-1"));
-        QCOMPARE(QString::fromStdString(tracked(host)[0].at("screen").get<std::string>()), QStringLiteral("Screen_Tindro_PlaceOrder"));
+        QCOMPARE(QString::fromStdString(tracked(host)[0].at("data").at("order_id").get<std::string>()),
+                 QStringLiteral("order-1"));
+        QCOMPARE(QString::fromStdString(tracked(host)[0].at("screen").get<std::string>()),
+                 QStringLiteral("Screen_Tindro_PlaceOrder"));
     }
 
     void startFromPendingOrder_data()
@@ -134,14 +143,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expectedMethodId");
 
         // Methods: WALLET (w1), Wallet (w2), CASH (c1, default).
-        QTest::newRow("service still offered, case-insensitive code, last match wins")
-            << "car" << "SAVE10" << "wallet" << "car" << "SAVE10" << "HOST" << "w2";
-        QTest::newRow("service gone: first offered")
-            << "truck" << "SAVE10" << "WALLET" << "bike" << "SAVE10" << "HOST" << "w2";
-        QTest::newRow("no promo in the pending order: the host's is taken")
-            << "bike" << QString() << "CASH" << "bike" << "HOST" << QString() << "c1";
-        QTest::newRow("unknown payment code: the default")
-            << "bike" << "SAVE10" << "BANK" << "bike" << "SAVE10" << "HOST" << "c1";
+        QTest::newRow("service still offered, case-insensitive code, last match wins") << "car"
+                                                                                       << "SAVE10"
+                                                                                       << "wallet"
+                                                                                       << "car"
+                                                                                       << "SAVE10"
+                                                                                       << "HOST"
+                                                                                       << "w2";
+        QTest::newRow("service gone: first offered") << "truck"
+                                                     << "SAVE10"
+                                                     << "WALLET"
+                                                     << "bike"
+                                                     << "SAVE10"
+                                                     << "HOST"
+                                                     << "w2";
+        QTest::newRow("no promo in the pending order: the host's is taken") << "bike" << QString() << "CASH"
+                                                                            << "bike"
+                                                                            << "HOST" << QString() << "c1";
+        QTest::newRow("unknown payment code: the default") << "bike"
+                                                           << "SAVE10"
+                                                           << "BANK"
+                                                           << "bike"
+                                                           << "SAVE10"
+                                                           << "HOST"
+                                                           << "c1";
     }
 
     void startFromPendingOrder()
@@ -226,7 +251,8 @@ private Q_SLOTS:
         QTest::newRow("failure with error") << "error" << (ok + QStringList{QStringLiteral("error")});
         QTest::newRow("failure without error") << "silent" << ok;
         QTest::newRow("no stops") << "no stops"
-                                  << QStringList{QStringLiteral("initial"), QStringLiteral("booking"), QStringLiteral("error")};
+                                  << QStringList{QStringLiteral("initial"), QStringLiteral("booking"),
+                                                 QStringLiteral("error")};
     }
 
     void serviceListOutcomes()
@@ -245,7 +271,8 @@ private Q_SLOTS:
         rig.getPayments->clearAnswers();
         rig.getPayments->fail(); // keeps the rest of the start silent
 
-        QCoro::waitFor(rig.cubit->init(outcome == QLatin1String("no stops") ? std::make_shared<QList<RouteStop>>() : route()));
+        QCoro::waitFor(
+            rig.cubit->init(outcome == QLatin1String("no stops") ? std::make_shared<QList<RouteStop>>() : route()));
 
         // Without a service there is nothing to estimate or time: only the current state again.
         QCOMPARE(rig.log, expected + QStringList{QStringLiteral("booking")});
@@ -263,13 +290,27 @@ private Q_SLOTS:
         QTest::addColumn<int>("estimates");
 
         // Methods: WALLET (w1), Wallet (w2), CASH (c1, default), CARD (k1), CARD (k2).
-        QTest::newRow("exact code") << false << "WALLET" << "" << "w1" << 0 << 1;
-        QTest::newRow("exact code and method id") << false << "CARD" << "k2" << "k2" << 0 << 1;
-        QTest::newRow("code only: first with the code") << false << "CARD" << "" << "k1" << 0 << 1;
-        QTest::newRow("other case: fetched again, matched without case, last wins") << false << "wallet" << "" << "w2" << 1 << 0;
-        QTest::newRow("unknown method id: fetched again, matched by code") << false << "CARD" << "k9" << "k2" << 1 << 0;
-        QTest::newRow("unknown code: fetched again, previous choice stays") << false << "BANK" << "" << "c1" << 1 << 0;
-        QTest::newRow("no methods yet: fetched") << true << "WALLET" << "" << "w2" << 1 << 0;
+        QTest::newRow("exact code") << false << "WALLET"
+                                    << ""
+                                    << "w1" << 0 << 1;
+        QTest::newRow("exact code and method id") << false << "CARD"
+                                                  << "k2"
+                                                  << "k2" << 0 << 1;
+        QTest::newRow("code only: first with the code") << false << "CARD"
+                                                        << ""
+                                                        << "k1" << 0 << 1;
+        QTest::newRow("other case: fetched again, matched without case, last wins") << false << "wallet"
+                                                                                    << ""
+                                                                                    << "w2" << 1 << 0;
+        QTest::newRow("unknown method id: fetched again, matched by code") << false << "CARD"
+                                                                           << "k9"
+                                                                           << "k2" << 1 << 0;
+        QTest::newRow("unknown code: fetched again, previous choice stays") << false << "BANK"
+                                                                            << ""
+                                                                            << "c1" << 1 << 0;
+        QTest::newRow("no methods yet: fetched") << true << "WALLET"
+                                                 << ""
+                                                 << "w2" << 1 << 0;
     }
 
     void selectedPaymentMethod()
@@ -322,9 +363,10 @@ private Q_SLOTS:
         // Each estimate that yields a fee also stores the pending order.
         QTest::newRow("drop-offs moved") << "drop-offs moved" << offered << 0 << 1 << 1 << 1 << "bike"
                                          << QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("B")};
-        QTest::newRow("pickup moved a hair, service kept") << "pickup moved" << offered << 1 << 1 << 1 << 1 << "bike" << abc;
-        QTest::newRow("pickup moved, service gone") << "pickup moved" << QStringList{QStringLiteral("car")} << 1 << 1 << 1
-                                                    << 1 << "car" << abc;
+        QTest::newRow("pickup moved a hair, service kept")
+            << "pickup moved" << offered << 1 << 1 << 1 << 1 << "bike" << abc;
+        QTest::newRow("pickup moved, service gone")
+            << "pickup moved" << QStringList{QStringLiteral("car")} << 1 << 1 << 1 << 1 << "car" << abc;
         QTest::newRow("switch") << "switch" << offered << 0 << 1 << 1 << 1 << "bike"
                                 << QStringList{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("B")};
         QTest::newRow("switch twice") << "switch twice" << offered << 0 << 2 << 2 << 2 << "bike" << abc;
@@ -422,11 +464,12 @@ private Q_SLOTS:
         QTest::newRow("entry of the service") << "fee" << (cycle + QStringList{current}) << 30000.0 << 1;
         QTest::newRow("no entry of the service") << "other service" << (cycle + QStringList{current}) << 25000.0 << 0;
         QTest::newRow("entry without fee or error") << "empty entry" << (cycle + QStringList{current}) << 25000.0 << 0;
-        QTest::newRow("entry with an error")
-            << "entry error"
-            << (cycle + QStringList{QStringLiteral("fee error: No bike nearby"), QStringLiteral("booking service payment eta")})
-            << -1.0 << 0;
-        QTest::newRow("failure with error") << "failure" << (cycle + QStringList{QStringLiteral("error")}) << 25000.0 << 0;
+        QTest::newRow("entry with an error") << "entry error"
+                                             << (cycle + QStringList{QStringLiteral("fee error: No bike nearby"),
+                                                                     QStringLiteral("booking service payment eta")})
+                                             << -1.0 << 0;
+        QTest::newRow("failure with error")
+            << "failure" << (cycle + QStringList{QStringLiteral("error")}) << 25000.0 << 0;
         QTest::newRow("failure without error") << "silent failure" << cycle << 25000.0 << 0;
     }
 
@@ -472,11 +515,12 @@ private Q_SLOTS:
         BookingRig rig;
         QCoro::waitFor(rig.cubit->init(route()));
         rig.estimate->clearAnswers();
-        rig.estimate->answer(DataState<QList<EstimatedFeeData>>::success({feeEntry(QStringLiteral("bike"), 31000)}), 80ms);
+        rig.estimate->answer(DataState<QList<EstimatedFeeData>>::success({feeEntry(QStringLiteral("bike"), 31000)}),
+                             80ms);
         rig.estimate->succeed({feeEntry(QStringLiteral("bike"), 32000)});
 
         rig.cubit->removePromoCode(); // older, slower
-        rig.cubit->applyRequest({}); // newer, answered at once
+        rig.cubit->applyRequest({});  // newer, answered at once
         QCOMPARE(rig.order().estimatedFee->totalPrice, 32000.0);
 
         QTRY_COMPARE(rig.order().estimatedFee->totalPrice, 31000.0);
@@ -537,8 +581,8 @@ private Q_SLOTS:
                                  << QStringList{kBookBtnCreated, kBookBtn} << 1 << 1;
         QTest::newRow("rejected promo code") << "rejected promo" << QStringList() << QStringList{kBookBtn} << 0 << 0;
         QTest::newRow("no order yet") << "no order" << QStringList() << QStringList() << 0 << 0;
-        QTest::newRow("failure with error") << "failure" << (cycle + QStringList{QStringLiteral("error")})
-                                            << QStringList{kBookBtn} << 1 << 0;
+        QTest::newRow("failure with error")
+            << "failure" << (cycle + QStringList{QStringLiteral("error")}) << QStringList{kBookBtn} << 1 << 0;
         QTest::newRow("failure without error") << "silent failure" << cycle << QStringList{kBookBtn} << 1 << 0;
     }
 
@@ -557,8 +601,8 @@ private Q_SLOTS:
         if (situation == QLatin1String("rejected promo")) {
             rig.config->promoCode = QStringLiteral("NOPE");
             rig.estimate->clearAnswers();
-            rig.estimate->succeed({EstimatedFeeData{QStringLiteral("bike"), fee(25000, QStringLiteral("Code expired")),
-                                                    std::nullopt}});
+            rig.estimate->succeed(
+                {EstimatedFeeData{QStringLiteral("bike"), fee(25000, QStringLiteral("Code expired")), std::nullopt}});
         }
         rig.createOrder->clearAnswers();
         if (situation == QLatin1String("failure"))
@@ -612,10 +656,14 @@ private Q_SLOTS:
         DriverInfoBookNow driver;
         driver.id = QStringLiteral("drv-7");
         driver.driverName = QStringLiteral("Tuan");
-        const auto refused = std::make_shared<HttpClientError>(HttpClientError::Kind::BadResponse, QStringLiteral("400"),
-                                                               HttpResponse{400, QStringLiteral("http://127.0.0.1/x"), {},
-                                                                            QByteArray(R"({"description": "No driver has this code"})")});
-        const auto offline = std::make_shared<HttpClientError>(HttpClientError::Kind::Connection, QStringLiteral("refused"));
+        const auto refused = std::make_shared<HttpClientError>(
+            HttpClientError::Kind::BadResponse, QStringLiteral("400"),
+            HttpResponse{400,
+                         QStringLiteral("http://127.0.0.1/x"),
+                         {},
+                         QByteArray(R"({"description": "No driver has this code"})")});
+        const auto offline =
+            std::make_shared<HttpClientError>(HttpClientError::Kind::Connection, QStringLiteral("refused"));
         if (outcome == QLatin1String("found"))
             rig.getDriver->succeed(driver);
         else if (outcome == QLatin1String("refused"))
@@ -630,7 +678,8 @@ private Q_SLOTS:
         QCoro::waitFor(rig.cubit->getDriverInfoBookNow(QStringLiteral("AB12"), QStringLiteral("bike")));
 
         QCOMPARE(rig.log.mid(1), expected);
-        QCOMPARE(rig.getDriver->asks, (QList<GetDriverInfoBookNowParams>{{QStringLiteral("AB12"), QStringLiteral("bike")}}));
+        QCOMPARE(rig.getDriver->asks,
+                 (QList<GetDriverInfoBookNowParams>{{QStringLiteral("AB12"), QStringLiteral("bike")}}));
         if (outcome == QLatin1String("found"))
             QCOMPARE(std::get<GetDriverInfoBookNowSuccess>(rig.cubit->state()).driverInfo, driver);
         if (outcome == QLatin1String("refused"))
@@ -662,7 +711,8 @@ private Q_SLOTS:
         QCoro::waitFor(rig.cubit->getOrderDetail(QStringLiteral("o-1")));
         QCOMPARE(rig.log.last(), QStringLiteral("order detail"));
         QCOMPARE(rig.getOrderDetail->asks, (QList<QString>{QStringLiteral("o-1"), QStringLiteral("o-1")}));
-        QCoro::waitFor(rig.cubit->init(std::make_shared<QList<RouteStop>>(std::get<GetOrderDetailSuccess>(rig.cubit->state()).orderDetail.path)));
+        QCoro::waitFor(rig.cubit->init(
+            std::make_shared<QList<RouteStop>>(std::get<GetOrderDetailSuccess>(rig.cubit->state()).orderDetail.path)));
         QCOMPARE(rig.order().paymentMethod->code, QStringLiteral("WALLET"));
 
         // The arrival time fails silently and keeps the earlier value.
@@ -691,7 +741,8 @@ private Q_SLOTS:
         BookingRig other;
         QCoro::waitFor(other.cubit->init(route()));
         other.estimate->clearAnswers();
-        other.estimate->answer(DataState<QList<EstimatedFeeData>>::success({feeEntry(QStringLiteral("bike"), 1)}), 30ms);
+        other.estimate->answer(DataState<QList<EstimatedFeeData>>::success({feeEntry(QStringLiteral("bike"), 1)}),
+                               30ms);
         other.cubit->removePromoCode();
         other.cubit.reset();
         QTest::qWait(60);

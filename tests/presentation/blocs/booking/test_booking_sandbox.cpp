@@ -30,7 +30,8 @@ SharedRouteStops benThanhToRailwayStation()
 void recordStates(BookingCubit &cubit, QStringList &log)
 {
     log = QStringList{BookingRig::describe(cubit.state())};
-    QObject::connect(&cubit, &CubitBase::stateChanged, &cubit, [&cubit, &log] { log.append(BookingRig::describe(cubit.state())); });
+    QObject::connect(&cubit, &CubitBase::stateChanged, &cubit,
+                     [&cubit, &log] { log.append(BookingRig::describe(cubit.state())); });
 }
 
 } // namespace
@@ -65,8 +66,8 @@ private Q_SLOTS:
         QStringList log;
         recordStates(*cubit, log);
         int events = 0;
-        EventSubscription subscription =
-            injector().get<EventBus>()->listen<PendingOrderCreatedEvent>([&events](const PendingOrderCreatedEvent &) { ++events; });
+        EventSubscription subscription = injector().get<EventBus>()->listen<PendingOrderCreatedEvent>(
+            [&events](const PendingOrderCreatedEvent &) { ++events; });
         const SharedRouteStops stops = benThanhToRailwayStation();
         m_app->host().calls.clear();
 
@@ -75,10 +76,16 @@ private Q_SLOTS:
         QCOMPARE(log, (QStringList{
                           QStringLiteral("initial"),
                           QStringLiteral("booking"),
-                          QStringLiteral("loading on"), QStringLiteral("loading off"), QStringLiteral("booking service"),
+                          QStringLiteral("loading on"),
+                          QStringLiteral("loading off"),
+                          QStringLiteral("booking service"),
                           QStringLiteral("booking service payment"),
-                          QStringLiteral("loading on"), QStringLiteral("loading off"), QStringLiteral("booking service payment fee"),
-                          QStringLiteral("loading on"), QStringLiteral("loading off"), QStringLiteral("booking service payment fee eta"),
+                          QStringLiteral("loading on"),
+                          QStringLiteral("loading off"),
+                          QStringLiteral("booking service payment fee"),
+                          QStringLiteral("loading on"),
+                          QStringLiteral("loading off"),
+                          QStringLiteral("booking service payment fee eta"),
                       }));
         const OrderInfo &order = *cubit->orderInfo();
         QVERIFY(order.isValid());
@@ -92,7 +99,8 @@ private Q_SLOTS:
 
         log.clear();
         QCoro::waitFor(cubit->onBookTap());
-        QCOMPARE(log, (QStringList{QStringLiteral("loading on"), QStringLiteral("loading off"), QStringLiteral("created")}));
+        QCOMPARE(log,
+                 (QStringList{QStringLiteral("loading on"), QStringLiteral("loading off"), QStringLiteral("created")}));
         const auto created = std::get<CreateOrderSuccess>(cubit->state());
         QVERIFY(!created.orderId.isEmpty());
         QCOMPARE(created.paymentMethod.code, QStringLiteral("CASH"));
@@ -100,8 +108,10 @@ private Q_SLOTS:
 
         QStringList actions;
         for (const FakeHost::Call &call : m_app->host().callsOf(QStringLiteral("trackEvent")))
-            actions.append(QString::fromStdString(Json::parse(call.arguments.toString().toStdString()).at("action").get<std::string>()));
-        QCOMPARE(actions, (QStringList{QStringLiteral("Tindro_PlaceOrder_book_btn_created"), QStringLiteral("Tindro_PlaceOrder_book_btn")}));
+            actions.append(QString::fromStdString(
+                Json::parse(call.arguments.toString().toStdString()).at("action").get<std::string>()));
+        QCOMPARE(actions, (QStringList{QStringLiteral("Tindro_PlaceOrder_book_btn_created"),
+                                       QStringLiteral("Tindro_PlaceOrder_book_btn")}));
     }
 
     void driverLookups_data()
@@ -139,7 +149,8 @@ private Q_SLOTS:
             sequence.append(expected);
         QCOMPARE(log, sequence);
         if (expected == QLatin1String("driver"))
-            QCOMPARE(std::get<GetDriverInfoBookNowSuccess>(cubit->state()).driverInfo.id, std::optional<QString>(QStringLiteral("drv_1001")));
+            QCOMPARE(std::get<GetDriverInfoBookNowSuccess>(cubit->state()).driverInfo.id,
+                     std::optional<QString>(QStringLiteral("drv_1001")));
     }
 
     void promoCodesAgainstRealEstimates()

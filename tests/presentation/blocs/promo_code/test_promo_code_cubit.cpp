@@ -84,7 +84,8 @@ private Q_SLOTS:
     void page()
     {
         PromoRig rig;
-        rig.list->succeed({promo(QStringLiteral("A"), 1), promo(QStringLiteral("B"), 0), promo(QStringLiteral("C"), 3)});
+        rig.list->succeed(
+            {promo(QStringLiteral("A"), 1), promo(QStringLiteral("B"), 0), promo(QStringLiteral("C"), 3)});
         rig.list->succeed({promo(QStringLiteral("D"), 0), promo(QStringLiteral("E"), -1)});
         const std::shared_ptr<OrderInfo> order = readyOrder();
 
@@ -109,8 +110,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<int>("asks");
 
-        QTest::newRow("no service: empty page, nothing sent") << "service" << QStringList{QStringLiteral("page []")} << 0;
-        QTest::newRow("no payment method: empty page, nothing sent") << "payment" << QStringList{QStringLiteral("page []")} << 0;
+        QTest::newRow("no service: empty page, nothing sent")
+            << "service" << QStringList{QStringLiteral("page []")} << 0;
+        QTest::newRow("no payment method: empty page, nothing sent")
+            << "payment" << QStringList{QStringLiteral("page []")} << 0;
         QTest::newRow("no estimate: sent without fee") << "estimate" << QStringList{QStringLiteral("page [A]")} << 1;
         QTest::newRow("failure with error") << "fails" << QStringList{QStringLiteral("error")} << 1;
         QTest::newRow("failure without error: nothing") << "fails silently" << QStringList() << 1;
@@ -155,9 +158,10 @@ private Q_SLOTS:
         QCoro::waitFor(rig.cubit.getPromoCode(QStringLiteral("SAVE10")));
         rig.cubit.setPromoCode(promo(QStringLiteral("OTHER"), 1));
 
-        QCOMPARE(rig.log, (QStringList{QStringLiteral("loading on"), QStringLiteral("loading off"), QStringLiteral("error"),
-                                       QStringLiteral("loading on"), QStringLiteral("loading off"), QStringLiteral("code SAVE10"),
-                                       QStringLiteral("code OTHER")}));
+        QCOMPARE(rig.log,
+                 (QStringList{QStringLiteral("loading on"), QStringLiteral("loading off"), QStringLiteral("error"),
+                              QStringLiteral("loading on"), QStringLiteral("loading off"),
+                              QStringLiteral("code SAVE10"), QStringLiteral("code OTHER")}));
         QCOMPARE(rig.detail->asks, (QList<QString>{QStringLiteral("SAVE10"), QStringLiteral("SAVE10")}));
     }
 
@@ -170,19 +174,25 @@ private Q_SLOTS:
         QTest::addColumn<double>("total");
         QTest::addColumn<QString>("outcome"); // last state after loading off; "" for none
 
-        QTest::newRow("lowers the price") << "entry" << QString() << qint64(5000) << qint64(30000) << 25000.0 << "accepted";
-        QTest::newRow("discount of 1 is enough") << "entry" << QString() << qint64(1) << qint64(30000) << 29999.0 << "accepted";
-        QTest::newRow("promo error message") << "entry" << "Expired" << qint64(5000) << qint64(30000) << 25000.0 << "refused";
-        QTest::newRow("empty promo error message") << "entry" << QStringLiteral("") << qint64(5000) << qint64(30000) << 25000.0 << "refused";
+        QTest::newRow("lowers the price")
+            << "entry" << QString() << qint64(5000) << qint64(30000) << 25000.0 << "accepted";
+        QTest::newRow("discount of 1 is enough")
+            << "entry" << QString() << qint64(1) << qint64(30000) << 29999.0 << "accepted";
+        QTest::newRow("promo error message") << "entry"
+                                             << "Expired" << qint64(5000) << qint64(30000) << 25000.0 << "refused";
+        QTest::newRow("empty promo error message")
+            << "entry" << QStringLiteral("") << qint64(5000) << qint64(30000) << 25000.0 << "refused";
         QTest::newRow("no discount") << "entry" << QString() << qint64(0) << qint64(30000) << 25000.0 << "refused";
-        QTest::newRow("subtotal equals total") << "entry" << QString() << qint64(5000) << qint64(30000) << 30000.0 << "refused";
-        QTest::newRow("no entry for the service") << "other service" << QString() << qint64(5000) << qint64(30000) << 25000.0
-                                                  << "refused";
-        QTest::newRow("entry with an error") << "entry error" << QString() << qint64(5000) << qint64(30000) << 25000.0
-                                             << "refused";
+        QTest::newRow("subtotal equals total")
+            << "entry" << QString() << qint64(5000) << qint64(30000) << 30000.0 << "refused";
+        QTest::newRow("no entry for the service")
+            << "other service" << QString() << qint64(5000) << qint64(30000) << 25000.0 << "refused";
+        QTest::newRow("entry with an error")
+            << "entry error" << QString() << qint64(5000) << qint64(30000) << 25000.0 << "refused";
         QTest::newRow("entry without fee") << "no fee" << QString() << qint64(5000) << qint64(30000) << 25000.0 << "";
         QTest::newRow("failure with error") << "failure" << QString() << qint64(0) << qint64(0) << 0.0 << "error";
-        QTest::newRow("failure without error") << "silent failure" << QString() << qint64(0) << qint64(0) << 0.0 << "refused";
+        QTest::newRow("failure without error")
+            << "silent failure" << QString() << qint64(0) << qint64(0) << 0.0 << "refused";
     }
 
     void apply()
@@ -199,11 +209,13 @@ private Q_SLOTS:
         offered.discount = discount;
         offered.subtotalPrice = subtotal;
         if (answer == QLatin1String("entry"))
-            rig.estimate->succeed({feeEntry(QStringLiteral("car"), 1), EstimatedFeeData{QStringLiteral("bike"), offered, std::nullopt}});
+            rig.estimate->succeed(
+                {feeEntry(QStringLiteral("car"), 1), EstimatedFeeData{QStringLiteral("bike"), offered, std::nullopt}});
         else if (answer == QLatin1String("other service"))
             rig.estimate->succeed({EstimatedFeeData{QStringLiteral("car"), offered, std::nullopt}});
         else if (answer == QLatin1String("entry error"))
-            rig.estimate->succeed({EstimatedFeeData{QStringLiteral("bike"), offered, HttpError{QStringLiteral("t"), QStringLiteral("d")}}});
+            rig.estimate->succeed({EstimatedFeeData{QStringLiteral("bike"), offered,
+                                                    HttpError{QStringLiteral("t"), QStringLiteral("d")}}});
         else if (answer == QLatin1String("no fee"))
             rig.estimate->succeed({EstimatedFeeData{QStringLiteral("bike"), std::nullopt, std::nullopt}});
         else if (answer == QLatin1String("failure"))

@@ -22,8 +22,9 @@ SavePlace place(const QString &name, const QString &address, double lat, double 
     return SavePlace{address, Geometry{QStringLiteral("Point"), {lng, lat}}, name};
 }
 
-const QList<SavePlace> twoPlaces{place(QStringLiteral("Home"), QStringLiteral("12 Ly Tu Trong, District 1"), 10.7769, 106.7009),
-                                 place(QStringLiteral("Work"), QStringLiteral("3 Pasteur, District 1"), 10.7745, 106.7035)};
+const QList<SavePlace> twoPlaces{
+    place(QStringLiteral("Home"), QStringLiteral("12 Ly Tu Trong, District 1"), 10.7769, 106.7009),
+    place(QStringLiteral("Work"), QStringLiteral("3 Pasteur, District 1"), 10.7745, 106.7035)};
 
 QStringList namesIn(const SavePlaceListModel &model)
 {
@@ -43,12 +44,13 @@ struct Opened
 
     void open()
     {
-        screen = rig.open<ListSavePlaceScreen>(RouteNames::savePlaceList, [this](const ScreenContext &context, Route &route) {
-            auto list = route.addStateHolder(std::make_shared<ListSavePlaceCubit>(savePlaces));
-            auto addLocation = route.addStateHolder(
-                std::make_shared<AddLocationCubit>(nullptr, nullptr, nullptr, saveStop, nullptr, nullptr, nullptr));
-            return std::make_unique<ListSavePlaceScreen>(context, list, addLocation);
-        });
+        screen = rig.open<ListSavePlaceScreen>(
+            RouteNames::savePlaceList, [this](const ScreenContext &context, Route &route) {
+                auto list = route.addStateHolder(std::make_shared<ListSavePlaceCubit>(savePlaces));
+                auto addLocation = route.addStateHolder(
+                    std::make_shared<AddLocationCubit>(nullptr, nullptr, nullptr, saveStop, nullptr, nullptr, nullptr));
+                return std::make_unique<ListSavePlaceScreen>(context, list, addLocation);
+            });
     }
 
     // Opened with `places` loaded.

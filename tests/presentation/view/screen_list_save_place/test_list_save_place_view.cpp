@@ -27,7 +27,10 @@ SavePlace place(const QString &name, const QString &address, double lat, double 
 
 struct Shown
 {
-    explicit Shown(Language language = Language::en) : rig(language), views(rig.shell()) { }
+    explicit Shown(Language language = Language::en)
+        : rig(language)
+        , views(rig.shell())
+    {}
 
     // The list screen with `places` loaded (or a failed load), drawn.
     QQuickItem *open(std::optional<QList<SavePlace>> places)
@@ -36,12 +39,13 @@ struct Shown
             savePlaces->succeed(*places);
         else
             savePlaces->fail(test::someError());
-        screen = rig.open<ListSavePlaceScreen>(RouteNames::savePlaceList, [this](const ScreenContext &context, Route &route) {
-            return std::make_unique<ListSavePlaceScreen>(
-                context, route.addStateHolder(std::make_shared<ListSavePlaceCubit>(savePlaces)),
-                route.addStateHolder(std::make_shared<AddLocationCubit>(nullptr, nullptr, nullptr, saveStop, nullptr,
-                                                                        nullptr, nullptr)));
-        });
+        screen = rig.open<ListSavePlaceScreen>(
+            RouteNames::savePlaceList, [this](const ScreenContext &context, Route &route) {
+                return std::make_unique<ListSavePlaceScreen>(
+                    context, route.addStateHolder(std::make_shared<ListSavePlaceCubit>(savePlaces)),
+                    route.addStateHolder(std::make_shared<AddLocationCubit>(nullptr, nullptr, nullptr, saveStop,
+                                                                            nullptr, nullptr, nullptr)));
+            });
         if (!QTest::qWaitFor([this] { return !screen->isLoading(); }, 2000))
             return nullptr;
         QQuickItem *page = views.load(rig.navigator().routeAt(1));
@@ -64,7 +68,8 @@ struct Shown
 };
 
 const QList<SavePlace> places{
-    place(QStringLiteral("Home"), QStringLiteral("12 Ly Tu Trong, Ben Nghe, District 1, Ho Chi Minh City"), 10.7769, 106.7009),
+    place(QStringLiteral("Home"), QStringLiteral("12 Ly Tu Trong, Ben Nghe, District 1, Ho Chi Minh City"), 10.7769,
+          106.7009),
     place(QStringLiteral("Work"), QStringLiteral("3 Pasteur, Ben Nghe, District 1"), 10.7745, 106.7035),
     place(QStringLiteral("Grandma's"), QStringLiteral("45 Tran Hung Dao, District 5"), 10.7540, 106.6680)};
 
@@ -96,7 +101,8 @@ private Q_SLOTS:
         QVERIFY(s.open(places));
         QVERIFY(s.views.tap(s.views.find(QStringLiteral("Add new"))));
         QCOMPARE(s.rig.names().last(), QStringLiteral("/add-save-place"));
-        s.rig.finishTop(QVariant::fromValue(place(QStringLiteral("Gym"), QStringLiteral("8 Nguyen Hue"), 10.77, 106.70)));
+        s.rig.finishTop(
+            QVariant::fromValue(place(QStringLiteral("Gym"), QStringLiteral("8 Nguyen Hue"), 10.77, 106.70)));
         s.views.settle();
         const QStringList texts = s.views.texts();
         QVERIFY(texts.indexOf(QStringLiteral("Gym")) >= 0);

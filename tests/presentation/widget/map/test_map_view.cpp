@@ -27,8 +27,8 @@ QImage square(int side, const QColor &color)
 
 bool isColour(QRgb pixel, const QColor &colour, int tolerance = 24)
 {
-    return qAbs(qRed(pixel) - colour.red()) <= tolerance && qAbs(qGreen(pixel) - colour.green()) <= tolerance
-        && qAbs(qBlue(pixel) - colour.blue()) <= tolerance;
+    return qAbs(qRed(pixel) - colour.red()) <= tolerance && qAbs(qGreen(pixel) - colour.green()) <= tolerance &&
+           qAbs(qBlue(pixel) - colour.blue()) <= tolerance;
 }
 
 } // namespace
@@ -122,8 +122,8 @@ private Q_SLOTS:
         QVERIFY(!view.mapStyle().parksVisible);
 
         const MapStyle before = view.mapStyle();
-        for (const char *bad : {"{\"featureType\":\"all\"}", "[{\"stylers\":[{\"color\":\"red\"}]}]", "[{\"stylers\":3}]",
-                                "not json"}) {
+        for (const char *bad :
+             {"{\"featureType\":\"all\"}", "[{\"stylers\":[{\"color\":\"red\"}]}]", "[{\"stylers\":3}]", "not json"}) {
             const auto failure = view.setMapStyle(bad);
             QVERIFY2(failure.has_value(), bad);
             QVERIFY(view.mapStyle() == before);
@@ -166,7 +166,7 @@ private Q_SLOTS:
 
         QVERIFY(isColour(pixel(120, 170), lineColour)); // the line's middle
         QVERIFY(isColour(pixel(40, 196.7), lineColour));
-        QVERIFY(!isColour(pixel(120, 180), lineColour)); // ten pixels off it
+        QVERIFY(!isColour(pixel(120, 180), lineColour));  // ten pixels off it
         QVERIFY(!isColour(pixel(20, 203.3), lineColour)); // beyond its butt end
     }
 };

@@ -158,7 +158,7 @@ private Q_SLOTS:
         Widget w;
         QSignalSpy moving(&w.state, &MapWidgetState::cameraMoving);
         QSignalSpy moved(&w.state, &MapWidgetState::cameraMoved);
-        w.moveTo(10.70, 106.60); // a user move: its rest report is pending
+        w.moveTo(10.70, 106.60);                // a user move: its rest report is pending
         w.state.controller()->processing(true); // the owner takes over: pending report cancelled
         QVERIFY(!w.view.isInteractive());
         w.moveTo(10.75, 106.65);
@@ -194,8 +194,8 @@ private Q_SLOTS:
         QVERIFY(w.state.isRouteAnimating());
         auto routeLength = [&w]() -> qsizetype {
             const QList<MapPolyline> &lines = w.view.polylines();
-            if (lines.size() != 2 || lines[0].id != QStringLiteral("Polyline_bg")
-                || lines[1].id != QStringLiteral("Polyline_route"))
+            if (lines.size() != 2 || lines[0].id != QStringLiteral("Polyline_bg") ||
+                lines[1].id != QStringLiteral("Polyline_route"))
                 return -1;
             return lines[1].points.size();
         };
@@ -248,12 +248,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<LatLng>>("points");
         QTest::addColumn<LatLngBounds>("expected");
-        QTest::newRow("route across the city")
-            << QList<LatLng>{{10.70, 106.60}, {10.80, 106.70}, {10.75, 106.65}}
-            << LatLngBounds{{10.70 - 0.02, 106.60}, {10.80 + 0.10, 106.70}};
-        QTest::newRow("single point") << QList<LatLng>{{10.77, 106.66}} << LatLngBounds{{10.77, 106.66}, {10.77, 106.66}};
-        QTest::newRow("no points: the whole world")
-            << QList<LatLng>{} << LatLngBounds{{-90, -180}, {90, -180}};
+        QTest::newRow("route across the city") << QList<LatLng>{{10.70, 106.60}, {10.80, 106.70}, {10.75, 106.65}}
+                                               << LatLngBounds{{10.70 - 0.02, 106.60}, {10.80 + 0.10, 106.70}};
+        QTest::newRow("single point") << QList<LatLng>{{10.77, 106.66}}
+                                      << LatLngBounds{{10.77, 106.66}, {10.77, 106.66}};
+        QTest::newRow("no points: the whole world") << QList<LatLng>{} << LatLngBounds{{-90, -180}, {90, -180}};
         QTest::newRow("clamped at the pole") << QList<LatLng>{{40, 0}, {80, 10}} << LatLngBounds{{32, 0}, {90, 10}};
         QTest::newRow("east edge wrapped") << QList<LatLng>{{0, 170}, {1, 180}} << LatLngBounds{{-0.2, 170}, {2, -180}};
     }

@@ -16,7 +16,8 @@ const QRectF kClip(0, 0, 100, 100);
 
 Runs runsOf(const QList<QPointF> &points)
 {
-    return RouteLineGeometry::visibleRuns(points, [](const QPointF &p) { return p; }, kClip);
+    return RouteLineGeometry::visibleRuns(
+        points, [](const QPointF &p) { return p; }, kClip);
 }
 
 QList<QSGGeometry::ColoredPoint2D> trianglesOf(const Runs &runs, double width, double dpr = 1)
@@ -56,7 +57,8 @@ private Q_SLOTS:
         QTest::newRow("outside") << QList<QPointF>{{-10, -10}, {-20, 50}, {-5, 200}} << Runs{};
         QTest::newRow("one point") << QList<QPointF>{{10, 10}} << Runs{};
         QTest::newRow("no points") << QList<QPointF>{} << Runs{};
-        QTest::newRow("repeated points") << QList<QPointF>{{10, 10}, {10, 10}, {20, 10}, {20, 10}} << Runs{{{10, 10}, {20, 10}}};
+        QTest::newRow("repeated points") << QList<QPointF>{{10, 10}, {10, 10}, {20, 10}, {20, 10}}
+                                         << Runs{{{10, 10}, {20, 10}}};
         QTest::newRow("all at one place") << QList<QPointF>{{10, 10}, {10, 10}} << Runs{};
     }
     void visibleRuns()

@@ -8,8 +8,7 @@
 
 namespace corvela {
 
-template<>
-struct RecordAdapter<AutoCompleteProperties>
+template<> struct RecordAdapter<AutoCompleteProperties>
 {
     static constexpr quint8 typeNumber = 0;
     static constexpr const char *typeName = "AutoCompleteProperties";

@@ -7,8 +7,7 @@
 
 namespace corvela {
 
-template<>
-struct RecordAdapter<Entrance>
+template<> struct RecordAdapter<Entrance>
 {
     static constexpr quint8 typeNumber = 5;
     static constexpr const char *typeName = "Entrance";

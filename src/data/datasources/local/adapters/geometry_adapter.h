@@ -7,8 +7,7 @@
 
 namespace corvela {
 
-template<>
-struct RecordAdapter<Geometry>
+template<> struct RecordAdapter<Geometry>
 {
     static constexpr quint8 typeNumber = 1;
     static constexpr const char *typeName = "Geometry";

@@ -10,8 +10,7 @@
 
 namespace corvela {
 
-template<>
-struct RecordAdapter<PendingOrder>
+template<> struct RecordAdapter<PendingOrder>
 {
     static constexpr quint8 typeNumber = 4;
     static constexpr const char *typeName = "PendingOrder";

@@ -9,8 +9,7 @@
 
 namespace corvela {
 
-template<>
-struct RecordAdapter<RouteStop>
+template<> struct RecordAdapter<RouteStop>
 {
     static constexpr quint8 typeNumber = 3;
     static constexpr const char *typeName = "RouteStop";

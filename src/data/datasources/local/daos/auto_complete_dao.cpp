@@ -11,7 +11,8 @@ bool indexable(const RouteStop &stop)
 }
 } // namespace
 
-AutoCompleteDao::AutoCompleteDao(Box<RouteStop> &box) : m_box(box)
+AutoCompleteDao::AutoCompleteDao(Box<RouteStop> &box)
+    : m_box(box)
 {
     m_box.forEachReadable([this](qint64 key, const RouteStop &stop) { index(key, stop); });
 }

@@ -12,7 +12,9 @@ namespace corvela {
 class OrderDao
 {
 public:
-    explicit OrderDao(Box<PendingOrder> &box) : m_box(box) { }
+    explicit OrderDao(Box<PendingOrder> &box)
+        : m_box(box)
+    {}
 
     // Stores `order` under its key when it is already a record of the box, else under a new
     // one. Answers the stored order, carrying its key, once the write is committed.

@@ -18,8 +18,7 @@
 
 namespace corvela {
 
-template<StoredRecord T>
-class Box
+template<StoredRecord T> class Box
 {
 public:
     // Opens box `name` of the (open) store and reads all its records. A stored record that
@@ -84,8 +83,7 @@ public:
     }
 
     // Calls `visit(key, record)` for every readable record in key order.
-    template<typename F>
-    void forEachReadable(F &&visit) const
+    template<typename F> void forEachReadable(F &&visit) const
     {
         for (const auto &[key, entry] : m_entries) {
             if (entry.record)
@@ -132,7 +130,10 @@ private:
         QString damage; // why the stored bytes could not be read
     };
 
-    Box(RecordStore &store, QString name) : m_store(store), m_name(std::move(name)) { }
+    Box(RecordStore &store, QString name)
+        : m_store(store)
+        , m_name(std::move(name))
+    {}
 
     static void remember(T &record, qint64 key)
     {

@@ -82,7 +82,8 @@ public:
     {
         sqlite3_stmt *&statement = m_statements[sql];
         if (!statement) {
-            if (sqlite3_prepare_v3(m_db, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+            if (sqlite3_prepare_v3(m_db, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &statement,
+                                   nullptr) != SQLITE_OK) {
                 m_statements.remove(sql);
                 return nullptr;
             }
@@ -92,10 +93,7 @@ public:
         return statement;
     }
 
-    QString message() const
-    {
-        return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
-    }
+    QString message() const { return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory"); }
     bool inTransaction() const { return !sqlite3_get_autocommit(m_db); }
     // The primary result code of the last call that failed.
     int errorCode() const { return m_db ? sqlite3_errcode(m_db) & 0xff : SQLITE_NOMEM; }
@@ -299,7 +297,9 @@ public:
     };
     using Task = std::function<void(Connection &)>;
 
-    Worker() : m_thread([this] { run(); }) { }
+    Worker()
+        : m_thread([this] { run(); })
+    {}
     ~Worker()
     {
         {
@@ -319,8 +319,7 @@ public:
         m_wake.notify_one();
     }
 
-    template<typename R>
-    QFuture<R> call(std::function<R(Connection &)> work)
+    template<typename R> QFuture<R> call(std::function<R(Connection &)> work)
     {
         auto promise = std::make_shared<QPromise<R>>();
         promise->start();
@@ -419,7 +418,8 @@ private:
             return m_connection.message();
         if (write.op == Write::Op::Put) {
             sqlite3_bind_int64(statement, 1, write.key);
-            sqlite3_bind_blob64(statement, 2, write.bytes.constData(), sqlite3_uint64(write.bytes.size()), SQLITE_STATIC);
+            sqlite3_bind_blob64(statement, 2, write.bytes.constData(), sqlite3_uint64(write.bytes.size()),
+                                SQLITE_STATIC);
         }
         const int rc = sqlite3_step(statement);
         sqlite3_reset(statement);
@@ -434,7 +434,9 @@ private:
     std::thread m_thread; // last: starts once everything above exists
 };
 
-RecordStore::RecordStore() : m_worker(std::make_unique<Worker>()) { }
+RecordStore::RecordStore()
+    : m_worker(std::make_unique<Worker>())
+{}
 
 RecordStore::~RecordStore() = default;
 

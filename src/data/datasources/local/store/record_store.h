@@ -42,16 +42,11 @@ public:
 
     // Declares a record type; opening a box of an undeclared type is a programming error, and
     // so is declaring two types under one number.
-    template<StoredRecord T>
-    void registerAdapter()
+    template<StoredRecord T> void registerAdapter()
     {
         registerType(RecordAdapter<T>::typeNumber, QLatin1String(RecordAdapter<T>::typeName));
     }
-    template<StoredRecord T>
-    bool isRegistered() const
-    {
-        return m_types.contains(RecordAdapter<T>::typeNumber);
-    }
+    template<StoredRecord T> bool isRegistered() const { return m_types.contains(RecordAdapter<T>::typeNumber); }
 
     struct Row
     {

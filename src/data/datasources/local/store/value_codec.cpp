@@ -13,7 +13,10 @@ namespace {
 class Cursor
 {
 public:
-    explicit Cursor(QByteArrayView bytes) : m_pos(bytes.data()), m_end(bytes.data() + bytes.size()) { }
+    explicit Cursor(QByteArrayView bytes)
+        : m_pos(bytes.data())
+        , m_end(bytes.data() + bytes.size())
+    {}
 
     const char *pos() const { return m_pos; }
     qsizetype remaining() const { return m_end - m_pos; }
@@ -189,10 +192,12 @@ void writeValue(QByteArray &out, const QDateTime &value)
 } // namespace codec
 
 RecordReader::RecordReader(QByteArrayView bytes, quint8 typeNumber, const char *typeName, int depth)
-    : m_typeName(typeName), m_depth(depth)
+    : m_typeName(typeName)
+    , m_depth(depth)
 {
     if (depth > codec::maxDepth)
-        throw StoreError(QStringLiteral("%1: values nested deeper than %2").arg(QLatin1String(typeName)).arg(codec::maxDepth));
+        throw StoreError(
+            QStringLiteral("%1: values nested deeper than %2").arg(QLatin1String(typeName)).arg(codec::maxDepth));
     try {
         Cursor cursor(bytes);
         const quint8 tag = cursor.byte();
@@ -200,7 +205,8 @@ RecordReader::RecordReader(QByteArrayView bytes, quint8 typeNumber, const char *
             throw StoreError(QStringLiteral("expected a record, got %1").arg(codec::kindName(tag)));
         const quint8 storedType = cursor.byte();
         if (storedType != typeNumber)
-            throw StoreError(QStringLiteral("expected a record of type %1, got type %2").arg(typeNumber).arg(storedType));
+            throw StoreError(
+                QStringLiteral("expected a record of type %1, got type %2").arg(typeNumber).arg(storedType));
         const quint8 count = cursor.byte();
         m_fields.reserve(count);
         for (quint8 i = 0; i < count; ++i) {
@@ -247,7 +253,8 @@ void RecordReader::fail(quint8 number, const QString &what) const
 
 void RecordReader::wrongKind(quint8 number, const char *expected, QByteArrayView value) const
 {
-    fail(number, QStringLiteral("expected %1, got %2").arg(QLatin1String(expected), codec::kindName(quint8(value.front()))));
+    fail(number,
+         QStringLiteral("expected %1, got %2").arg(QLatin1String(expected), codec::kindName(quint8(value.front()))));
 }
 
 double RecordReader::readNumber(quint8 number, QByteArrayView value) const

@@ -45,12 +45,14 @@ namespace corvela {
 // How one record type is written and read. Each stored type specialises it with
 // `typeNumber`, `typeName`, `fieldCount`, `write(RecordWriter &, const T &)` and
 // `read(const RecordReader &) -> T`.
-template<typename T>
-struct RecordAdapter;
+template<typename T> struct RecordAdapter;
 
 template<typename T>
-concept StoredRecord = requires(const T &record) {
-    { RecordAdapter<T>::typeNumber } -> std::convertible_to<quint8>;
+concept StoredRecord = requires(const T &record)
+{
+    {
+        RecordAdapter<T>::typeNumber
+        } -> std::convertible_to<quint8>;
     RecordAdapter<T>::typeName;
 };
 
@@ -80,12 +82,9 @@ void writeValue(QByteArray &out, double value);
 void writeValue(QByteArray &out, const QString &value);
 void writeValue(QByteArray &out, const QDateTime &value);
 void writeValue(QByteArray &out, const char *) = delete; // would silently become a bool
-template<typename V>
-void writeValue(QByteArray &out, const std::optional<V> &value);
-template<typename V>
-void writeValue(QByteArray &out, const QList<V> &values);
-template<StoredRecord T>
-void writeValue(QByteArray &out, const T &record);
+template<typename V> void writeValue(QByteArray &out, const std::optional<V> &value);
+template<typename V> void writeValue(QByteArray &out, const QList<V> &values);
+template<StoredRecord T> void writeValue(QByteArray &out, const T &record);
 
 void writeCount(QByteArray &out, quint32 count);
 
@@ -95,10 +94,12 @@ void writeCount(QByteArray &out, quint32 count);
 class RecordWriter
 {
 public:
-    RecordWriter(QByteArray &out, quint8 fieldCount) : m_out(out), m_fieldCount(fieldCount) { }
+    RecordWriter(QByteArray &out, quint8 fieldCount)
+        : m_out(out)
+        , m_fieldCount(fieldCount)
+    {}
 
-    template<typename V>
-    void field(quint8 number, const V &value)
+    template<typename V> void field(quint8 number, const V &value)
     {
         m_out.append(char(number));
         codec::writeValue(m_out, value);
@@ -137,13 +138,11 @@ public:
     QDateTime dateTime(quint8 number) const;
     QList<double> floatList(quint8 number) const;
 
-    template<StoredRecord T>
-    QList<T> recordList(quint8 number) const
+    template<StoredRecord T> QList<T> recordList(quint8 number) const
     {
         return readRecordList<T>(required(number, "list"), number);
     }
-    template<StoredRecord T>
-    std::optional<QList<T>> optRecordList(quint8 number) const
+    template<StoredRecord T> std::optional<QList<T>> optRecordList(quint8 number) const
     {
         const auto value = optional(number);
         if (!value)
@@ -169,8 +168,7 @@ private:
     // The element values of a list value.
     QList<QByteArrayView> listElements(quint8 number, QByteArrayView value) const;
 
-    template<StoredRecord T>
-    QList<T> readRecordList(QByteArrayView value, quint8 number) const
+    template<StoredRecord T> QList<T> readRecordList(QByteArrayView value, quint8 number) const
     {
         QList<T> out;
         const QList<QByteArrayView> elements = listElements(number, value);
@@ -190,8 +188,7 @@ private:
 };
 
 // The bytes of one record, ready to be stored.
-template<StoredRecord T>
-QByteArray encodeRecord(const T &record)
+template<StoredRecord T> QByteArray encodeRecord(const T &record)
 {
     QByteArray out;
     codec::writeValue(out, record);
@@ -199,16 +196,14 @@ QByteArray encodeRecord(const T &record)
 }
 
 // The record stored in `bytes`; throws StoreError when they do not hold a readable record of T.
-template<StoredRecord T>
-T decodeRecord(QByteArrayView bytes)
+template<StoredRecord T> T decodeRecord(QByteArrayView bytes)
 {
     return RecordAdapter<T>::read(RecordReader(bytes, RecordAdapter<T>::typeNumber, RecordAdapter<T>::typeName));
 }
 
 namespace codec {
 
-template<typename V>
-void writeValue(QByteArray &out, const std::optional<V> &value)
+template<typename V> void writeValue(QByteArray &out, const std::optional<V> &value)
 {
     if (value)
         writeValue(out, *value);
@@ -216,8 +211,7 @@ void writeValue(QByteArray &out, const std::optional<V> &value)
         writeValue(out, std::nullopt);
 }
 
-template<typename V>
-void writeValue(QByteArray &out, const QList<V> &values)
+template<typename V> void writeValue(QByteArray &out, const QList<V> &values)
 {
     out.append(char(List));
     writeCount(out, quint32(values.size()));
@@ -225,8 +219,7 @@ void writeValue(QByteArray &out, const QList<V> &values)
         writeValue(out, value);
 }
 
-template<StoredRecord T>
-void writeValue(QByteArray &out, const T &record)
+template<StoredRecord T> void writeValue(QByteArray &out, const T &record)
 {
     out.append(char(Record));
     out.append(char(RecordAdapter<T>::typeNumber));

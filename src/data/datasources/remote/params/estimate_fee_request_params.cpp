@@ -10,14 +10,14 @@ EstimateFeeRequestParams EstimateFeeRequestParams::fromOrderInfo(const OrderInfo
     EstimateFeeRequestParams p;
     if (info.paymentMethod)
         p.paymentMethod = info.paymentMethod->getCreateOrderMethodCode();
-    ServiceRequestParams service { info.service ? info.service->id : QString(), std::nullopt };
+    ServiceRequestParams service{info.service ? info.service->id : QString(), std::nullopt};
     if (info.requests) {
         QList<Json> requests;
         for (const auto &r : *info.requests)
             requests.append(SpecialRequestModel::fromEntity(r).toJson());
         service.requests = std::move(requests);
     }
-    p.services = { std::move(service) };
+    p.services = {std::move(service)};
     for (const auto &stop : info.stops())
         p.path.append(RouteStopModel::fromEntity(stop));
     p.promoCode = info.promoCode;

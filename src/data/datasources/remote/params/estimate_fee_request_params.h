@@ -15,7 +15,7 @@ namespace corvela {
 
 struct EstimateFeeRequestParams
 {
-    qint64 orderTime = 0; // the module always sends 0
+    qint64 orderTime = 0;                 // the module always sends 0
     std::optional<QString> paymentMethod; // the method's create-order code
     QList<RouteStopModel> path;
     QList<ServiceRequestParams> services; // always exactly one

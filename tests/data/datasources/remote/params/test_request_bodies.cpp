@@ -1,8 +1,8 @@
 // The three request bodies: keys, their order, nulls and the stated substitutes.
 
-#include "domain/usecases/params/add_save_place_params.h"
 #include "data/datasources/remote/params/create_order_request_params.h"
 #include "data/datasources/remote/params/estimate_fee_request_params.h"
+#include "domain/usecases/params/add_save_place_params.h"
 
 #include "support/json_text.h"
 
@@ -30,17 +30,17 @@ QStringList keysOf(const Json &object)
 RouteStop pickupAtGate()
 {
     return RouteStop(QStringLiteral("Market, Street"), 10.0, 106.0, QStringLiteral("Market"),
-                     { .entrances = QList { Entrance { "North gate", "Gate 1", { 10.5, 106.5 }, false },
-                                            Entrance { "South gate", "Gate 2", { 10.25, 106.25 }, true } },
-                       .mobile = QStringLiteral("0901"),
-                       .name = QStringLiteral("An") });
+                     {.entrances = QList{Entrance{"North gate", "Gate 1", {10.5, 106.5}, false},
+                                         Entrance{"South gate", "Gate 2", {10.25, 106.25}, true}},
+                      .mobile = QStringLiteral("0901"),
+                      .name = QStringLiteral("An")});
 }
 
 OrderInfo fullOrder()
 {
     ServiceProvider car;
     car.id = QStringLiteral("car");
-    car.defaultVehicles = { QStringLiteral("sedan"), QStringLiteral("suv") };
+    car.defaultVehicles = {QStringLiteral("sedan"), QStringLiteral("suv")};
     PaymentMethod card;
     card.code = QStringLiteral("VISA_DIRECT");
     card.methodType = QStringLiteral("card");
@@ -49,10 +49,15 @@ OrderInfo fullOrder()
     fee.totalPay = 45000.5;
     SpecialRequest helmet;
     helmet.id = QStringLiteral("helmet");
-    return OrderInfo(QStringLiteral("SALE"), QList { pickupAtGate(), RouteStop("Airport, Tan Binh", 10.8, 106.65, "Airport") },
-                     { .service = car, .paymentMethod = card, .estimatedFee = fee, .eta = 3.0,
-                       .forOtherBooking = ForOtherBookingInfo("Lan", "0909"), .booknowSupplierId = QStringLiteral("d1"),
-                       .requests = QList { helmet } });
+    return OrderInfo(QStringLiteral("SALE"),
+                     QList{pickupAtGate(), RouteStop("Airport, Tan Binh", 10.8, 106.65, "Airport")},
+                     {.service = car,
+                      .paymentMethod = card,
+                      .estimatedFee = fee,
+                      .eta = 3.0,
+                      .forOtherBooking = ForOtherBookingInfo("Lan", "0909"),
+                      .booknowSupplierId = QStringLiteral("d1"),
+                      .requests = QList{helmet}});
 }
 
 } // namespace
@@ -64,32 +69,36 @@ private Q_SLOTS:
     void estimateOfFullOrder()
     {
         const Json body = EstimateFeeRequestParams::fromOrderInfo(fullOrder()).toJson();
-        QCOMPARE(keysOf(body), (QStringList { "order_time", "payment_method", "path", "services", "promo_code" }));
+        QCOMPARE(keysOf(body), (QStringList{"order_time", "payment_method", "path", "services", "promo_code"}));
         QCOMPARE(dumped(body["order_time"]), dumped(Json(0)));
         QCOMPARE(dumped(body["payment_method"]), dumped(Json("CARD")));
-        QCOMPARE(dumped(body["services"]), dumped(Json::parse(j("[{'_id':'car','requests':[{'_id':'helmet'}]}]").toStdString())));
+        QCOMPARE(dumped(body["services"]),
+                 dumped(Json::parse(j("[{'_id':'car','requests':[{'_id':'helmet'}]}]").toStdString())));
         QCOMPARE(dumped(body["promo_code"]), dumped(Json("SALE")));
         // The pickup is sent at its chosen entrance and under its label.
-        QCOMPARE(dumped(body["path"][0]), QString::fromUtf8(j("{'address':'Gate 2 - Market, Street','short_address':'Gate 2 - Market',"
-                                                              "'lat':10.25,'lng':106.25,'remarks':null,'name':'An','mobile':'0901'}")));
+        QCOMPARE(dumped(body["path"][0]),
+                 QString::fromUtf8(j("{'address':'Gate 2 - Market, Street','short_address':'Gate 2 - Market',"
+                                     "'lat':10.25,'lng':106.25,'remarks':null,'name':'An','mobile':'0901'}")));
         QCOMPARE(body["path"].size(), size_t(2));
     }
 
     void estimateOfBareOrder()
     {
-        const OrderInfo bare(std::nullopt, QList { RouteStop("A", 1.5, 2.5, "A") });
+        const OrderInfo bare(std::nullopt, QList{RouteStop("A", 1.5, 2.5, "A")});
         const Json body = EstimateFeeRequestParams::fromOrderInfo(bare).toJson();
         QCOMPARE(QString::fromStdString(body.dump()),
-                 QStringLiteral("{\"order_time\":0,\"payment_method\":null,\"path\":[{\"address\":\"A\",\"short_address\":\"A\","
-                                "\"lat\":1.5,\"lng\":2.5,\"remarks\":null,\"name\":null,\"mobile\":null}],"
-                                "\"services\":[{\"_id\":\"\",\"requests\":[]}],\"promo_code\":\"\"}"));
+                 QStringLiteral(
+                     "{\"order_time\":0,\"payment_method\":null,\"path\":[{\"address\":\"A\",\"short_address\":\"A\","
+                     "\"lat\":1.5,\"lng\":2.5,\"remarks\":null,\"name\":null,\"mobile\":null}],"
+                     "\"services\":[{\"_id\":\"\",\"requests\":[]}],\"promo_code\":\"\"}"));
     }
 
     void createOrderOfFullOrder()
     {
         const Json body = CreateOrderRequestParams::fromEntity(fullOrder()).toJson();
-        QCOMPARE(keysOf(body), (QStringList { "service_id", "path", "payment_method", "method_id", "total_pay", "order_type",
-                                              "requests", "promo_code", "booknow_supplier_id", "allowed_vehicles" }));
+        QCOMPARE(keysOf(body),
+                 (QStringList{"service_id", "path", "payment_method", "method_id", "total_pay", "order_type",
+                              "requests", "promo_code", "booknow_supplier_id", "allowed_vehicles"}));
         QCOMPARE(dumped(body["service_id"]), dumped(Json("car")));
         QCOMPARE(dumped(body["payment_method"]), dumped(Json("CARD")));
         QCOMPARE(dumped(body["method_id"]), dumped(Json("card-7")));
@@ -108,12 +117,13 @@ private Q_SLOTS:
     {
         ServiceProvider noVehicles;
         noVehicles.id = QStringLiteral("bike");
-        const OrderInfo bare(std::nullopt, QList<RouteStop> {}, { .service = noVehicles });
+        const OrderInfo bare(std::nullopt, QList<RouteStop>{}, {.service = noVehicles});
         const Json body = CreateOrderRequestParams::fromEntity(bare).toJson();
-        QCOMPARE(QString::fromStdString(body.dump()),
-                 QStringLiteral("{\"service_id\":\"bike\",\"path\":[],\"payment_method\":null,\"method_id\":null,"
-                                "\"total_pay\":null,\"order_type\":\"ride-hailing\",\"requests\":[],\"promo_code\":null,"
-                                "\"booknow_supplier_id\":null,\"allowed_vehicles\":[]}"));
+        QCOMPARE(
+            QString::fromStdString(body.dump()),
+            QStringLiteral("{\"service_id\":\"bike\",\"path\":[],\"payment_method\":null,\"method_id\":null,"
+                           "\"total_pay\":null,\"order_type\":\"ride-hailing\",\"requests\":[],\"promo_code\":null,"
+                           "\"booknow_supplier_id\":null,\"allowed_vehicles\":[]}"));
         const Json noService = CreateOrderRequestParams::fromEntity(OrderInfo()).toJson();
         QCOMPARE(dumped(noService["service_id"]), QStringLiteral("null"));
         QCOMPARE(dumped(noService["allowed_vehicles"]), QStringLiteral("null"));
@@ -127,8 +137,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("conversionData");
         QTest::addColumn<QByteArray>("appsflyerId");
         QTest::newRow("none") << QByteArray() << 10 << QByteArray() << QByteArray();
-        QTest::newRow("both entries") << j("{'conversion_data':{'media_source':'fb','af_status':'Non-organic'},'appsflyer_id':'af-1','x':1}")
-                                      << 12 << j("{'media_source':'fb','af_status':'Non-organic'}") << j("'af-1'");
+        QTest::newRow("both entries")
+            << j("{'conversion_data':{'media_source':'fb','af_status':'Non-organic'},'appsflyer_id':'af-1','x':1}")
+            << 12 << j("{'media_source':'fb','af_status':'Non-organic'}") << j("'af-1'");
         QTest::newRow("empty object") << QByteArray("{}") << 12 << QByteArray("null") << QByteArray("null");
     }
     void attributionData()
@@ -142,7 +153,7 @@ private Q_SLOTS:
         const Json body = params.toJson();
         QTEST(int(body.size()), "keys");
         if (!conversion.isEmpty()) {
-            QCOMPARE(keysOf(body).mid(10), (QStringList { "conversion_data", "appsflyer_id" }));
+            QCOMPARE(keysOf(body).mid(10), (QStringList{"conversion_data", "appsflyer_id"}));
             QCOMPARE(dumped(body["conversion_data"]), dumped(parseJson(conversionData)));
             QCOMPARE(dumped(body["appsflyer_id"]), dumped(parseJson(appsflyerId)));
         }
@@ -150,8 +161,13 @@ private Q_SLOTS:
 
     void savedPlace()
     {
-        const AddSavePlaceParams params { QStringLiteral("Gym"), QStringLiteral("1 Nguyen Hue"), QStringLiteral("favorite_location"),
-                                          { 106.70, 10.77 }, std::nullopt, QStringLiteral("Mai"), std::nullopt };
+        const AddSavePlaceParams params{QStringLiteral("Gym"),
+                                        QStringLiteral("1 Nguyen Hue"),
+                                        QStringLiteral("favorite_location"),
+                                        {106.70, 10.77},
+                                        std::nullopt,
+                                        QStringLiteral("Mai"),
+                                        std::nullopt};
         QCOMPARE(QString::fromStdString(params.toJson().dump()),
                  QStringLiteral("{\"name\":\"Gym\",\"address\":\"1 Nguyen Hue\",\"type\":\"favorite_location\","
                                 "\"location\":[106.7,10.77],\"address_detail\":null,\"contact_name\":\"Mai\","
