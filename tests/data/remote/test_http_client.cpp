@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <sys/socket.h>
+#include <zlib.h>
 
 using namespace corvela;
 Q_DECLARE_METATYPE(corvela::HttpClientError::Kind)
@@ -175,6 +176,30 @@ QByteArray wholeAnswer(int status, const QByteArray &body, const QByteArray &hea
 QByteArray deflated(const QByteArray &text)
 {
     return qCompress(text).mid(4);
+}
+
+// A body compressed with zlib's framing: 31 for gzip, -15 for a raw deflate stream.
+QByteArray compressed(const QByteArray &text, int windowBits)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(text.size()))) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text.constData()));
+    stream.avail_in = uInt(text.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+// An answer carrying `body` as sent under the coding named, its length counting those bytes.
+QByteArray codedAnswer(const QByteArray &coding, const QByteArray &body)
+{
+    return answerHead(200, "Content-Type: application/json\r\nContent-Encoding: " + coding +
+                               "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n") +
+           body;
 }
 
 } // namespace
@@ -579,6 +604,15 @@ private Q_SLOTS:
                                                 << "reset" << false;
         QTest::newRow("broken deflate") << answerHead(200, deflate + "Content-Length: 12\r\n") + "not deflate!"
                                         << "stay" << false;
+        // Compressed streams: whole in either framing, or a valid beginning that never ends
+        // (announced length and all), or an end followed by other bytes.
+        const QByteArray gzip = compressed(places, 31);
+        QTest::newRow("gzip") << codedAnswer("gzip", gzip) << "stay" << true;
+        QTest::newRow("raw deflate") << codedAnswer("deflate", compressed(places, -15)) << "stay" << true;
+        QTest::newRow("gzip, cut short") << codedAnswer("gzip", gzip.chopped(12)) << "stay" << false;
+        QTest::newRow("gzip, cut short, closed") << codedAnswer("gzip", gzip.chopped(12)) << "close" << false;
+        QTest::newRow("deflate, cut short") << codedAnswer("deflate", packed.chopped(6)) << "stay" << false;
+        QTest::newRow("gzip, trailing bytes") << codedAnswer("gzip", gzip + "junk") << "stay" << false;
         QTest::newRow("500, closed mid-body") << answerHead(500, json + "Content-Length: 100\r\n") + "{\"mess"
                                               << "close" << false;
     }

@@ -1,6 +1,7 @@
 #include "data/datasources/remote/http_client.h"
 
 #include "config/settings.h"
+#include "data/datasources/remote/body_decoding.h"
 
 #include <QCoroNetworkReply>
 #include <QElapsedTimer>
@@ -70,13 +71,9 @@ QByteArray headerOf(const QList<HttpHeader> &headers, const QByteArray &name)
 }
 
 // Fewer bytes than the answer announced: the network layer may take a connection closed early
-// for the end of any body. (A compressed body is left to the decoder, which refuses a broken
-// stream.)
+// for the end of any body. The length counts the bytes as sent, compressed or not.
 std::optional<qint64> shortOfLength(const QList<HttpHeader> &headers, const QByteArray &body)
 {
-    const QByteArray encoding = headerOf(headers, "Content-Encoding").trimmed();
-    if (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0)
-        return std::nullopt;
     bool ok = false;
     const qint64 announced = headerOf(headers, "Content-Length").trimmed().toLongLong(&ok);
     return ok && body.size() < announced ? std::optional(announced) : std::nullopt;
@@ -158,6 +155,9 @@ QCoro::Task<HttpClient::Transfer> HttpClient::transfer(const HttpRequest &reques
     wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     for (const auto &[name, value] : request.headers)
         wire.setRawHeader(name, value);
+    // Offered here, the network layer hands over the bytes as sent and we inflate them: its own
+    // decoding takes a compressed stream that never ended for a whole body.
+    wire.setRawHeader("Accept-Encoding", "gzip, deflate");
 
     QNetworkReply *reply = request.body ? m_network->sendCustomRequest(wire, request.method, *request.body)
                                         : m_network->sendCustomRequest(wire, request.method);
@@ -273,11 +273,18 @@ QCoro::Task<HttpClient::Outcome> HttpClient::perform(const HttpRequest &request,
             continue;
         }
 
+        const DecodedBody decoded =
+            decodeBody(headerOf(answer.headers, "Content-Encoding"), answer.body, m_options.maxBodyBytes);
+        if (decoded.failure == BodyDecodeFailure::TooLarge)
+            co_return fail(HttpClientError::Kind::ResponseTooLarge, QStringLiteral("Response body too large"));
+        if (decoded.failure)
+            co_return fail(HttpClientError::Kind::Connection, QStringLiteral("Compressed body broken or cut short"));
+
         HttpResponse response;
         response.status = answer.status;
         response.url = at.toString(QUrl::FullyEncoded);
         response.headers = answer.headers;
-        response.body = answer.body;
+        response.body = decoded.body;
         if (answer.status >= 200 && answer.status <= 299)
             outcome.response = std::move(response);
         else
