@@ -1,6 +1,7 @@
 #include "journey_runner.h"
 
 #include "core/async/detached.h"
+#include "data/datasources/remote/traffic_log.h"
 #include "item_finder.h"
 #include "json_subset.h"
 #include "profile_host.h"
@@ -48,9 +49,10 @@ QString shortened(QString text, qsizetype limit = 160)
     return text.size() > limit ? text.left(limit - 3) + QStringLiteral("...") : text;
 }
 
+// For reports: credentials and card numbers masked as in the traffic log.
 QString jsonLine(const Json &value)
 {
-    return QString::fromStdString(value.dump());
+    return ProfileHost::masked(value);
 }
 
 // A JSON value as the JSON text a native host hands over; null stays null.
@@ -430,9 +432,9 @@ QCoro::Task<QString> JourneyRunner::report(const JourneyStep &step, const QStrin
              ++i) {
             const Json &r = requests.at(i);
             QString line = QString::fromStdString(r.value("method", std::string())) + QLatin1Char(' ') +
-                           QString::fromStdString(r.value("url", std::string()));
+                           TrafficLog::maskUrl(QUrl(QString::fromStdString(r.value("url", std::string()))));
             if (const std::string body = r.value("body", std::string()); !body.empty())
-                line += QLatin1Char(' ') + QString::fromStdString(body);
+                line += QLatin1Char(' ') + TrafficLog::maskBody(QByteArray::fromStdString(body));
             out += QStringLiteral("    ") + shortened(line) + QLatin1Char('\n');
         }
     } catch (const std::exception &e) {

@@ -3,11 +3,12 @@
 //
 //   corvela-host [--profile FILE] [--unattended] [--quick-booking FILE]
 //                [--offscreen] [--screenshot FILE] [--after MS]
-//                [--journey FILE] [--sandbox] [--data DIR]
+//                [--journey FILE] [--sandbox [--fixtures DIR]] [--data DIR]
 //
 // --journey runs a scripted journey (host/journeys/README.md) and exits with its result;
-// --sandbox starts the stand-in back end in this process on a free port; --data keeps the
-// module's store, preferences and caches in DIR (a journey gets a fresh temporary one).
+// --sandbox starts the stand-in back end in this process on a free port (with the fixtures of
+// --fixtures DIR, otherwise its own); --data keeps the module's store, preferences and caches in
+// DIR (a journey gets a fresh temporary one).
 
 #include "main.h"
 #include "config/settings.h"
@@ -123,11 +124,14 @@ int main(int argc, char *argv[])
                                            QStringLiteral("file"));
     const QCommandLineOption sandboxOption(
         QStringLiteral("sandbox"), QStringLiteral("Start the sandbox back end in this process on a free port."));
+    const QCommandLineOption fixturesOption(QStringLiteral("fixtures"),
+                                            QStringLiteral("Fixture folder of the sandbox started by --sandbox."),
+                                            QStringLiteral("dir"));
     const QCommandLineOption dataOption(QStringLiteral("data"),
                                         QStringLiteral("Folder for the module's store, preferences and caches."),
                                         QStringLiteral("dir"));
     parser.addOptions({profileOption, unattendedOption, quickBookingOption, offscreenOption, screenshotOption,
-                       afterOption, journeyOption, sandboxOption, dataOption});
+                       afterOption, journeyOption, sandboxOption, fixturesOption, dataOption});
     parser.process(app);
 
     std::optional<host::Journey> journey;
@@ -144,7 +148,7 @@ int main(int argc, char *argv[])
     std::optional<QTemporaryDir> sandboxDir;
     if (parser.isSet(sandboxOption)) {
         try {
-            sandboxServer = std::make_unique<sandbox::SandboxServer>();
+            sandboxServer = std::make_unique<sandbox::SandboxServer>(parser.value(fixturesOption));
             sandboxDir.emplace();
             const QString settingsPath = sandboxDir->filePath(QStringLiteral("settings.json"));
             QFile settings(settingsPath);

@@ -1,6 +1,7 @@
 #include "profile_host.h"
 
 #include "core/error.h"
+#include "data/datasources/remote/traffic_log.h"
 
 #include <QCoroSignal>
 #include <QPointer>
@@ -107,9 +108,35 @@ bool ProfileHost::answerHeld(const QString &method, const QVariant &answer)
     return false;
 }
 
+namespace {
+
+// JSON texts inside the line (the host channel carries many arguments and answers as JSON text)
+// are masked where they stand.
+void maskEmbedded(Json &value)
+{
+    if (value.is_string()) {
+        const std::string &text = value.get_ref<const std::string &>();
+        if (!text.empty() && (text.front() == '{' || text.front() == '['))
+            value = TrafficLog::maskBody(QByteArray::fromStdString(text)).toStdString();
+    } else if (value.is_structured()) {
+        for (auto &element : value)
+            maskEmbedded(element);
+    }
+}
+
+} // namespace
+
+QString ProfileHost::masked(const Json &value)
+{
+    Json copy = value;
+    maskEmbedded(copy);
+    return TrafficLog::maskBody(QByteArray::fromStdString(copy.dump()));
+}
+
 void ProfileHost::print(const Json &line)
 {
-    std::printf("%s\n", line.dump().c_str());
+    // The module hands the host its tokens and card numbers; the console shows them masked.
+    std::printf("%s\n", masked(line).toUtf8().constData());
     std::fflush(stdout);
 }
 

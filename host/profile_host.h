@@ -63,6 +63,8 @@ public:
 
     // One JSON line on standard output.
     static void print(const Json &line);
+    // `value` as one JSON line with credentials and card numbers masked, JSON texts inside it too.
+    static QString masked(const Json &value);
     // A call's value as JSON: maps, lists and texts as they are (a JSON text stays a text).
     static Json toJson(const QVariant &value);
 

@@ -522,6 +522,24 @@ private Q_SLOTS:
         QCOMPARE(received.query(), expected);
     }
 
+    void serviceKeysAreMasked()
+    {
+        HttpRequest places = get(QStringLiteral("/v2/autocomplete"));
+        places.query = {{"text", "Ben Thanh"}, {"api_key", "PlacesKey123"}, {"source", "corvela"}};
+        places.headers = {{"Api-Key", "mobile_ GeoKey456"}, {"Accept", "application/json"}};
+        TrafficLog log;
+        QStringList lines;
+        log.setSink([&](const QString &text) { lines.append(text); });
+        log.onRequest(places, QUrl(QStringLiteral("http://127.0.0.1:1/v2/autocomplete?text=Ben%20Thanh&api_key="
+                                                  "PlacesKey123&source=corvela")));
+        const QString logged = lines.join(QLatin1Char('\n'));
+        QVERIFY2(!logged.contains(QLatin1String("PlacesKey123")) && !logged.contains(QLatin1String("GeoKey456")),
+                 qPrintable(logged));
+        QVERIFY(logged.contains(QLatin1String("text=Ben%20Thanh&api_key=***&source=corvela")));
+        QVERIFY(logged.contains(QLatin1String("Api-Key: ***")));
+        QVERIFY(logged.contains(QLatin1String("Accept: application/json")));
+    }
+
     void trafficLogMasksEverySecret()
     {
         const QString oldToken = config->token;
@@ -571,6 +589,20 @@ private Q_SLOTS:
         QTest::newRow("cut short, long escaped value")
             << "{\"token\":\"" + longEscapes + "\",\"x\":1" << j("{'token':'***','x':1");
         QTest::newRow("repeated key") << j("{'token':'a','token':'b'}") << j("{'token':'***','token':'***'}");
+        QTest::newRow("card number keeps its last four")
+            << j("[{'extra_data':{'card_type':'VISA','card_number':'4111111111111111'}}]")
+            << j("[{'extra_data':{'card_type':'VISA','card_number':'***1111'}}]");
+        QTest::newRow("card number, escaped key")
+            << j("{'card\\u005Fnumber':'4111111111111111'}") << j("{'card_number':'***1111'}");
+        QTest::newRow("card number, short or not a text")
+            << j("[{'card_number':'1234'},{'card_number':4111111111111111}]")
+            << j("[{'card_number':'***'},{'card_number':'***'}]");
+        QTest::newRow("card number, cut short")
+            << j("{'card_number':'4111111111111111','x':[1") << j("{'card_number':'***1111','x':[1");
+        QTest::newRow("card number, cut short inside the value")
+            << j("{'x':1,'card_number':'41111111") << j("{'x':1,'card_number':'***'");
+        QTest::newRow("card number, cut short, escapes in the value")
+            << j("{'card_number':'4111\\u00311111','x':[1") << j("{'card_number':'***','x':[1");
     }
     void maskBody()
     {

@@ -5,6 +5,7 @@
 
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -18,12 +19,28 @@ bool isSecretKey(std::string_view key)
     return key == "token" || key == "refresh_token";
 }
 
+// A card number keeps its last four characters, enough to tell cards apart; anything shorter or
+// not a text is masked whole.
+bool isCardNumberKey(std::string_view key)
+{
+    return key == "card_number";
+}
+
+QString lastFour(const QString &number)
+{
+    return number.size() > 4 ? TrafficLog::mask + number.right(4) : TrafficLog::mask;
+}
+
 void maskJson(Json &value)
 {
     if (value.is_object()) {
         for (auto it = value.begin(); it != value.end(); ++it) {
             if (isSecretKey(it.key()))
                 it.value() = TrafficLog::mask.toStdString();
+            else if (isCardNumberKey(it.key()))
+                it.value() = (it.value().is_string() ? lastFour(QString::fromStdString(it.value().get<std::string>()))
+                                                     : TrafficLog::mask)
+                                 .toStdString();
             else
                 maskJson(it.value());
         }
@@ -52,8 +69,10 @@ qsizetype skipSpace(const QByteArray &text, qsizetype i)
     return i;
 }
 
-// Whether the string literal [open, end) names a secret once its escapes are resolved.
-bool namesSecret(const QByteArray &text, qsizetype open, qsizetype end)
+enum class Secret { None, Whole, CardNumber };
+
+// Which secret the string literal [open, end) names once its escapes are resolved.
+Secret namesSecret(const QByteArray &text, qsizetype open, qsizetype end)
 {
     static constexpr std::size_t longest = sizeof("refresh_token") - 1;
     std::string key;
@@ -63,19 +82,21 @@ bool namesSecret(const QByteArray &text, qsizetype open, qsizetype end)
             continue;
         }
         if (++i >= end - 1)
-            return false;
+            return Secret::None;
         if (text[i] == 'u') {
             bool ok = false;
             const uint code = text.mid(i + 1, 4).toUInt(&ok, 16);
             if (!ok || code >= 0x80) // every secret key is ASCII
-                return false;
+                return Secret::None;
             key += char(code);
             i += 4;
         } else {
             key += text[i]; // \" \\ \/ stand for themselves; \n and the like are in no secret key
         }
     }
-    return isSecretKey(key);
+    if (isSecretKey(key))
+        return Secret::Whole;
+    return isCardNumberKey(key) ? Secret::CardNumber : Secret::None;
 }
 
 // Just past the value that starts at `i`: a string, a nested list or object, or a bare word.
@@ -106,6 +127,19 @@ qsizetype valueEnd(const QByteArray &text, qsizetype i)
     return i;
 }
 
+// The masked form of a card number value [start, stop) that may be cut short or no text at all.
+QString cardNumberText(const QByteArray &text, qsizetype start, qsizetype stop)
+{
+    const bool closedText = stop - start >= 2 && text[start] == '"' && text[stop - 1] == '"';
+    if (!closedText)
+        return TrafficLog::mask;
+    const QByteArray inner = text.mid(start + 1, stop - start - 2);
+    // Escapes and non-ASCII bytes cannot be cut safely: such a value is masked whole.
+    const bool plain =
+        std::all_of(inner.begin(), inner.end(), [](char c) { return c >= 0x20 && c < 0x7f && c != '\\'; });
+    return plain ? lastFour(QString::fromLatin1(inner)) : TrafficLog::mask;
+}
+
 // The text with the value of every secret member masked, or nothing when it has none. Works on
 // text that is not valid JSON too, scanning it once, whatever the length of the values.
 std::optional<QByteArray> maskMembers(const QByteArray &text)
@@ -120,11 +154,14 @@ std::optional<QByteArray> maskMembers(const QByteArray &text)
         }
         const qsizetype end = stringEnd(text, i);
         const qsizetype colon = skipSpace(text, end);
-        if (colon < text.size() && text[colon] == ':' && namesSecret(text, i, end)) {
+        const Secret secret = colon < text.size() && text[colon] == ':' ? namesSecret(text, i, end) : Secret::None;
+        if (secret != Secret::None) {
             const qsizetype start = skipSpace(text, colon + 1);
+            const qsizetype stop = valueEnd(text, start);
             out += QByteArrayView(text).sliced(copied, start - copied);
-            out += '"' + TrafficLog::mask.toLatin1() + '"';
-            copied = i = valueEnd(text, start);
+            out += '"' +
+                   (secret == Secret::CardNumber ? cardNumberText(text, start, stop) : TrafficLog::mask).toUtf8() + '"';
+            copied = i = stop;
         } else {
             i = end;
         }
@@ -148,14 +185,15 @@ TrafficLog::Sink TrafficLog::consoleSink()
 
 QString TrafficLog::maskUrl(const QUrl &url)
 {
-    if (!url.hasQuery() || !url.query(QUrl::FullyEncoded).contains(QLatin1String("token")))
+    const QString query = url.query(QUrl::FullyEncoded);
+    if (!url.hasQuery() || !(query.contains(QLatin1String("token")) || query.contains(QLatin1String("api_key"))))
         return url.toString(QUrl::FullyEncoded);
     // Rebuilt item by item so the rest of the query stays exactly as sent.
     QStringList items = url.query(QUrl::FullyEncoded).split(QLatin1Char('&'));
     for (QString &item : items) {
         const qsizetype eq = item.indexOf(QLatin1Char('='));
         const QString key = QUrl::fromPercentEncoding(item.left(eq < 0 ? item.size() : eq).toUtf8());
-        if (key == QLatin1String("token") || key == QLatin1String("refresh_token"))
+        if (key == QLatin1String("token") || key == QLatin1String("refresh_token") || key == QLatin1String("api_key"))
             item = item.left(eq < 0 ? item.size() : eq) + QLatin1Char('=') + mask;
     }
     QUrl masked = url;
@@ -183,7 +221,8 @@ QString TrafficLog::headerLines(const QList<HttpHeader> &headers)
 {
     QString out;
     for (const auto &[name, value] : headers) {
-        const bool secret = name.compare("Authorization", Qt::CaseInsensitive) == 0;
+        const bool secret = name.compare("Authorization", Qt::CaseInsensitive) == 0 ||
+                            name.compare("Api-Key", Qt::CaseInsensitive) == 0;
         out += QLatin1Char(' ') + QString::fromLatin1(name) + QLatin1String(": ") +
                (secret ? mask : QString::fromLatin1(value)) + QLatin1Char('\n');
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The HTTP traffic trace: every request, answer and failure, written to the console in every
-// build, with credentials masked (the "Authorization" value, "token" and "refresh_token" in
-// bodies, and the "token" query parameter of an address).
+// build, with credentials masked: the "Authorization" and "Api-Key" header values, "token" and
+// "refresh_token" in bodies, the "token", "refresh_token" and "api_key" query parameters of an
+// address; card numbers ("card_number" in bodies) keep only their last four characters.
 
 #include "data/datasources/remote/http_request.h"
 
