@@ -185,6 +185,46 @@ void overwritePage(const QString &dir, const Pages &pages, quint32 number)
     file.write(QByteArray(pages.size, char(0xA5)));
 }
 
+// Runs `sql` on the store file directly, binding `rows` (key, bytes) to ?1 and ?2 one by one;
+// with `query`, collects what it answers instead.
+QList<RecordStore::Row> rawSql(const QString &dir, const QByteArray &sql, const QList<RecordStore::Row> &rows = {},
+                               bool query = false)
+{
+    QList<RecordStore::Row> out;
+    sqlite3 *db = nullptr;
+    const QByteArray path = QDir(dir).filePath(QLatin1String(RecordStore::fileName)).toUtf8();
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        qFatal("cannot open the store file: %s", sqlite3_errmsg(db));
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
+        qFatal("%s: %s", sql.constData(), sqlite3_errmsg(db));
+    const QList<RecordStore::Row> bindings = rows.isEmpty() ? QList<RecordStore::Row>{{}} : rows;
+    for (const RecordStore::Row &row : bindings) {
+        if (!rows.isEmpty()) {
+            sqlite3_bind_int64(statement, 1, row.key);
+            sqlite3_bind_blob(statement, 2, row.bytes.constData(), int(row.bytes.size()), SQLITE_TRANSIENT);
+        }
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            if (query)
+                out.append({sqlite3_column_int64(statement, 0),
+                            QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, 1)),
+                                       sqlite3_column_bytes(statement, 1))});
+        }
+        if (rc != SQLITE_DONE)
+            qFatal("%s: %s", sql.constData(), sqlite3_errmsg(db));
+        sqlite3_reset(statement);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close_v2(db);
+    return out;
+}
+
+QList<RecordStore::Row> storedRows(const QString &dir, const QString &box)
+{
+    return rawSql(dir, "SELECT key, value FROM box_" + box.toUtf8() + " ORDER BY key", {}, true);
+}
+
 } // namespace
 
 class AppDatabaseTest : public QObject
@@ -377,6 +417,78 @@ private Q_SLOTS:
         QCOMPARE(decodeRecord<RouteStop>(rows[0].bytes).shortAddress, QStringLiteral("A"));
         QCOMPARE(rows[1].bytes, damaged); // kept as it was, for whoever repairs it
         QCOMPARE(decodeRecord<RouteStop>(rows[2].bytes).shortAddress, QStringLiteral("C2"));
+    }
+
+    // Every single changed bit and every shortening of a stored record is caught by its
+    // checksum: the record is dropped with a log line and the others read as they were.
+    void changedOrShortenedRecordsAreDropped()
+    {
+        QTemporaryDir dir;
+        putRows(dir.path(), QStringLiteral("route_stop"),
+                {{0, encodeRecord(stopAt(QStringLiteral("A"), 10.1, 106.1))}});
+        putRows(dir.path(), QStringLiteral("pending_order"), {{0, encodeRecord(orderNamed(QStringLiteral("Car")))}});
+        const QByteArray stored = storedRows(dir.path(), QStringLiteral("route_stop")).value(0).bytes;
+        QVERIFY(stored.size() > 20);
+        QList<RecordStore::Row> damaged;
+        for (qsizetype i = 0; i < stored.size(); ++i) {
+            for (int bit = 0; bit < 8; ++bit) {
+                QByteArray flipped = stored;
+                flipped[i] = char(flipped[i] ^ (1 << bit));
+                damaged.append({damaged.size() + 1, flipped});
+            }
+            damaged.append({damaged.size() + 1, stored.left(i)});
+        }
+        rawSql(dir.path(), "INSERT INTO box_route_stop(key, value) VALUES(?1, ?2)", damaged);
+
+        test::LogCapture log;
+        auto db = openDatabase(dir.path());
+        const QList<RouteStop> stops = routeStops(*db);
+        QCOMPARE(stops.size(), 1);
+        QCOMPARE(stops[0].shortAddress, QStringLiteral("A"));
+        QCOMPARE(stops[0].storeKey, std::optional<qint64>(0));
+        QCOMPARE(pendingOrders(*db).value(0).serviceName, QStringLiteral("Car"));
+        QCOMPARE(log.errors.size(), damaged.size());
+        QVERIFY2(log.errors.last().contains(
+                     QStringLiteral("record %1 of box \"route_stop\" fails its checksum").arg(damaged.last().key)),
+                 qPrintable(log.errors.last()));
+        // A new stop is added after the dropped ones rather than over a record still listed.
+        const auto added = settle(db->autoCompleteDao().setRouteStop(stopAt(QStringLiteral("B"), 10.2, 106.2)));
+        QVERIFY2(added.ok(), qPrintable(added.error));
+        QCOMPARE(routeStops(*db).size(), 2);
+    }
+
+    // A file written before records had checksums is read once as it is and rewritten with
+    // them, so that later damage is caught.
+    void storeWithoutChecksumsIsRewrittenWithThem()
+    {
+        QTemporaryDir dir;
+        const QByteArray stop = encodeRecord(stopAt(QStringLiteral("A"), 10.1, 106.1));
+        const QByteArray order = encodeRecord(orderNamed(QStringLiteral("Car")));
+        rawSql(dir.path(), "CREATE TABLE box_route_stop(key INTEGER PRIMARY KEY, value BLOB NOT NULL)");
+        rawSql(dir.path(), "CREATE TABLE box_pending_order(key INTEGER PRIMARY KEY, value BLOB NOT NULL)");
+        rawSql(dir.path(), "INSERT INTO box_route_stop(key, value) VALUES(?1, ?2)", {{3, stop}});
+        rawSql(dir.path(), "INSERT INTO box_pending_order(key, value) VALUES(?1, ?2)", {{0, order}});
+        for (int run = 0; run < 2; ++run) {
+            test::LogCapture log;
+            auto db = openDatabase(dir.path());
+            QCOMPARE(routeStops(*db).value(0).shortAddress, QStringLiteral("A"));
+            QCOMPARE(pendingOrders(*db).value(0).serviceName, QStringLiteral("Car"));
+            QVERIFY2(log.errors.isEmpty(), qPrintable(log.errors.join(QLatin1Char('\n'))));
+        }
+        const QList<RecordStore::Row> rewritten = storedRows(dir.path(), QStringLiteral("route_stop"));
+        QCOMPARE(rewritten.size(), 1);
+        QCOMPARE(rewritten[0].key, 3);
+        QVERIFY(rewritten[0].bytes.endsWith(stop) && rewritten[0].bytes.size() > stop.size());
+
+        // From now on a changed byte is caught.
+        QByteArray flipped = rewritten[0].bytes;
+        flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x10);
+        rawSql(dir.path(), "UPDATE box_route_stop SET value = ?2 WHERE key = ?1", {{3, flipped}});
+        test::LogCapture log;
+        auto db = openDatabase(dir.path());
+        QCOMPARE(routeStops(*db).size(), 0);
+        QCOMPARE(pendingOrders(*db).size(), 1);
+        QCOMPARE(log.errors.size(), 1);
     }
 
     void fileThatIsNoDatabaseIsMovedAside()

@@ -12,6 +12,7 @@
 #include <QCoroFuture>
 
 #include <sqlite3.h>
+#include <zlib.h>
 
 #include <condition_variable>
 #include <deque>
@@ -25,6 +26,41 @@
 namespace corvela {
 
 namespace {
+
+// The stored form of a record: the CRC-32 of its bytes (4 bytes, little-endian), then the bytes.
+// Files of format 0 hold the bare bytes; opening rewrites them in the current format once.
+constexpr int storeFormat = 1;
+constexpr qsizetype checksumSize = 4;
+
+quint32 checksumOf(QByteArrayView bytes)
+{
+    return quint32(
+        crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef *>(bytes.data()), size_t(bytes.size())));
+}
+
+QByteArray sealed(const QByteArray &bytes)
+{
+    const quint32 sum = checksumOf(bytes);
+    QByteArray out;
+    out.reserve(checksumSize + bytes.size());
+    for (int i = 0; i < checksumSize; ++i)
+        out.append(char((sum >> (8 * i)) & 0xff));
+    return out + bytes;
+}
+
+// The record's bytes, or nothing when they do not match their checksum.
+std::optional<QByteArray> unsealed(const QByteArray &stored)
+{
+    if (stored.size() < checksumSize)
+        return std::nullopt;
+    quint32 sum = 0;
+    for (int i = 0; i < checksumSize; ++i)
+        sum |= quint32(quint8(stored[i])) << (8 * i);
+    const QByteArrayView bytes = QByteArrayView(stored).sliced(checksumSize);
+    if (checksumOf(bytes) != sum)
+        return std::nullopt;
+    return bytes.toByteArray();
+}
 
 QString tableOf(const QString &box)
 {
@@ -94,6 +130,22 @@ public:
     }
 
     QString message() const { return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory"); }
+
+    // The file's format number (SQLite's user version), or nothing when it cannot be read.
+    std::optional<int> format()
+    {
+        sqlite3_stmt *query = nullptr;
+        std::optional<int> version;
+        if (sqlite3_prepare_v2(m_db, "PRAGMA user_version", -1, &query, nullptr) == SQLITE_OK &&
+            sqlite3_step(query) == SQLITE_ROW)
+            version = sqlite3_column_int(query, 0);
+        sqlite3_finalize(query);
+        return version;
+    }
+    int setFormat(int version)
+    {
+        return exec(QByteArray("PRAGMA user_version = " + QByteArray::number(version)).constData());
+    }
     bool inTransaction() const { return !sqlite3_get_autocommit(m_db); }
     // The primary result code of the last call that failed.
     int errorCode() const { return m_db ? sqlite3_errcode(m_db) & 0xff : SQLITE_NOMEM; }
@@ -148,6 +200,7 @@ struct OpenOutcome
     QString error;
     QString movedAside; // where a foreign file was put, when one was found
     std::optional<Recovery> recovery;
+    int upgraded = 0; // records given their checksums
 };
 
 struct LoadOutcome
@@ -200,6 +253,75 @@ LoadOutcome loadRows(Connection &connection, const QString &table)
     return result;
 }
 
+// The names of the box tables in the file.
+QStringList boxTables(Connection &connection)
+{
+    static const QRegularExpression boxTable(QStringLiteral("^box_[a-z][a-z0-9_]*$"));
+    QStringList tables;
+    if (sqlite3_stmt *list =
+            connection.statement(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        while (sqlite3_step(list) == SQLITE_ROW) {
+            const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(list, 0)));
+            if (boxTable.match(name).hasMatch())
+                tables.append(name);
+        }
+        sqlite3_reset(list);
+    }
+    return tables;
+}
+
+struct Upgrade
+{
+    QString error;
+    bool damaged = false; // the error is damage in the file
+    int records = 0;      // rewritten
+};
+
+// Brings a file of an earlier format to the current one: every record of format 0 gets its
+// checksum, in one transaction. A fresh file only gets its format number.
+Upgrade upgrade(Connection &connection)
+{
+    Upgrade result;
+    const std::optional<int> format = connection.format();
+    if (!format) {
+        result.error = connection.message();
+        result.damaged = isDamage(connection.errorCode());
+        return result;
+    }
+    if (*format >= storeFormat)
+        return result;
+    bool ok = connection.exec("BEGIN IMMEDIATE") == SQLITE_OK;
+    for (const QString &name : boxTables(connection)) {
+        const QString table = QStringLiteral("\"%1\"").arg(name);
+        const LoadOutcome rows = ok ? readRows(connection, table) : LoadOutcome{};
+        if (!rows.error.isEmpty()) {
+            result.damaged = isDamage(rows.errorCode);
+            ok = false;
+        }
+        const QString update = QStringLiteral("UPDATE %1 SET value = ?2 WHERE key = ?1").arg(table);
+        for (const RecordStore::Row &row : rows.rows) {
+            sqlite3_stmt *statement = ok ? connection.statement(update) : nullptr;
+            if (!statement) {
+                ok = false;
+                break;
+            }
+            const QByteArray bytes = sealed(row.bytes);
+            sqlite3_bind_int64(statement, 1, row.key);
+            sqlite3_bind_blob64(statement, 2, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+            ok = sqlite3_step(statement) == SQLITE_DONE;
+            sqlite3_reset(statement);
+            ++result.records;
+        }
+    }
+    if (ok && connection.setFormat(storeFormat) == SQLITE_OK && connection.exec("COMMIT") == SQLITE_OK)
+        return result;
+    if (!result.damaged)
+        result.damaged = isDamage(connection.errorCode());
+    result.error = connection.message();
+    connection.exec("ROLLBACK");
+    return result;
+}
+
 QString moveAside(const QString &path)
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -219,17 +341,10 @@ QString moveAside(const QString &path)
 // store could be made.
 Recovery recover(Connection &connection, const QString &path, QString *error)
 {
-    static const QRegularExpression boxTable(QStringLiteral("^box_[a-z][a-z0-9_]*$"));
-    QStringList tables;
-    if (sqlite3_stmt *list =
-            connection.statement(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
-        while (sqlite3_step(list) == SQLITE_ROW) {
-            const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(list, 0)));
-            if (boxTable.match(name).hasMatch())
-                tables.append(name);
-        }
-        sqlite3_reset(list);
-    }
+    const QStringList tables = boxTables(connection);
+    // The rows are copied as stored, so the fresh file takes the damaged one's format. When
+    // even that cannot be read, rows in another format fail their checksums and are dropped.
+    const int format = connection.format().value_or(storeFormat);
     QList<QPair<QString, QList<RecordStore::Row>>> readable;
     Recovery recovery;
     for (const QString &name : std::as_const(tables)) {
@@ -249,7 +364,7 @@ Recovery recover(Connection &connection, const QString &path, QString *error)
     }
     if (connection.open(path, error) != SQLITE_OK)
         return recovery;
-    bool ok = connection.exec("BEGIN IMMEDIATE") == SQLITE_OK;
+    bool ok = connection.exec("BEGIN IMMEDIATE") == SQLITE_OK && connection.setFormat(format) == SQLITE_OK;
     for (const auto &[table, rows] : std::as_const(readable)) {
         ok = ok && createTable(connection, table);
         const QString insert = QStringLiteral("INSERT INTO %1(key, value) VALUES(?1, ?2)").arg(table);
@@ -458,11 +573,25 @@ QCoro::Task<void> RecordStore::open(QString directory)
     // The future is made in its own statement: g++ 12 mishandles temporaries inside co_await.
     QFuture<OpenOutcome> opening = m_worker->call<OpenOutcome>([path](Connection &connection) {
         OpenOutcome result;
+        const auto upgraded = [&] {
+            if (!result.error.isEmpty() || !connection.isOpen())
+                return result;
+            Upgrade step = upgrade(connection);
+            if (step.damaged && !result.recovery) {
+                result.recovery = recover(connection, path, &result.error);
+                if (result.error.isEmpty())
+                    step = upgrade(connection);
+            }
+            if (result.error.isEmpty())
+                result.error = step.error;
+            result.upgraded = step.error.isEmpty() ? step.records : 0;
+            return result;
+        };
         const int rc = connection.open(path, &result.error);
         if (connection.isOpen()) {
             if (!connection.intact())
                 result.recovery = recover(connection, path, &result.error);
-            return result;
+            return upgraded();
         }
         if (!isDamage(rc))
             return result;
@@ -473,7 +602,7 @@ QCoro::Task<void> RecordStore::open(QString directory)
         }
         result.error.clear();
         connection.open(path, &result.error);
-        return result;
+        return upgraded();
     });
     const std::weak_ptr<int> alive = m_alive;
     const OpenOutcome outcome = co_await opening;
@@ -487,6 +616,10 @@ QCoro::Task<void> RecordStore::open(QString directory)
         logRecovery(path, QStringLiteral("its integrity check failed"), *outcome.recovery);
     if (!outcome.error.isEmpty())
         throw StoreError(QStringLiteral("cannot open the record store %1: %2").arg(path, outcome.error));
+    if (outcome.upgraded > 0)
+        Logger::debug(QStringLiteral("record store %1: %2 records of the format without checksums rewritten with them")
+                          .arg(path)
+                          .arg(outcome.upgraded));
     m_path = path;
     m_open = true;
 }
@@ -516,7 +649,18 @@ QCoro::Task<QList<RecordStore::Row>> RecordStore::loadBox(QString box)
         logRecovery(m_path, QStringLiteral("reading the box \"%1\" failed").arg(box), *outcome.recovery);
     if (!outcome.error.isEmpty())
         throw StoreError(QStringLiteral("cannot read the box \"%1\": %2").arg(box, outcome.error));
-    co_return std::move(outcome.rows);
+    // A record whose bytes changed or were cut short since they were written is dropped: what
+    // it would decode to cannot be trusted. It stays in the file until its key is written again.
+    QList<Row> rows;
+    rows.reserve(outcome.rows.size());
+    for (const Row &row : std::as_const(outcome.rows)) {
+        if (std::optional<QByteArray> bytes = unsealed(row.bytes))
+            rows.append(Row{row.key, std::move(*bytes)});
+        else
+            Logger::error(QStringLiteral("Error"),
+                          QStringLiteral("record %1 of box \"%2\" fails its checksum; dropped").arg(row.key).arg(box));
+    }
+    co_return rows;
 }
 
 namespace {
@@ -532,7 +676,7 @@ QFuture<QString> RecordStore::put(const QString &box, qint64 key, QByteArray byt
 {
     auto done = startedPromise();
     QFuture<QString> future = done->future();
-    m_worker->submit(Worker::Write{Worker::Write::Op::Put, tableOf(box), key, std::move(bytes), std::move(done)});
+    m_worker->submit(Worker::Write{Worker::Write::Op::Put, tableOf(box), key, sealed(bytes), std::move(done)});
     return future;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The embedded record store: one SQLite file of named boxes, each box a table of
-// (integer key, record bytes in the value encoding of value_codec.h).
+// (integer key, record bytes in the value encoding of value_codec.h behind their CRC-32). A
+// record that fails its checksum is dropped when its box is loaded, with a log line; a file
+// written before records had checksums is rewritten with them when it is opened.
 //
 // Every SQLite call runs on the store's own writer thread, one job after another in the order
 // in which they were asked for. Writes queued together are committed in one transaction, and
