@@ -187,6 +187,11 @@ bool SandboxServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
             reply = SandboxReply{applied.status.value_or(200), applied.body.value_or(QByteArray()), {}};
         else
             reply = route(request, segments);
+        if (applied.contentType) {
+            reply.headers.removeIf(
+                [](const auto &h) { return h.first.compare("Content-Type", Qt::CaseInsensitive) == 0; });
+            reply.headers.append({"Content-Type", *applied.contentType});
+        }
         respond(std::move(responder), reply, applied.delayMs);
         return true;
     }
@@ -249,6 +254,8 @@ std::optional<SandboxReply> SandboxServer::control(const QHttpServerRequest &req
             rule.body = QByteArray::fromStdString(body["body"].dump());
         if (body.contains("raw_body") && body["raw_body"].is_string())
             rule.body = QByteArray::fromStdString(body["raw_body"].get<std::string>());
+        if (body.contains("content_type") && body["content_type"].is_string())
+            rule.contentType = QByteArray::fromStdString(body["content_type"].get<std::string>());
         rule.malformed = body.value("malformed", false);
         rule.delayMs = body.value("delay_ms", 0);
         inject(rule);
@@ -289,7 +296,8 @@ void SandboxServer::respond(QHttpServerResponder &&responder, const SandboxReply
         held->writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
         bool hasType = false;
         for (const auto &[k, v] : reply.headers) {
-            held->writeHeader(k, v);
+            if (!v.isEmpty()) // an empty value leaves the header out
+                held->writeHeader(k, v);
             hasType = hasType || k.compare("Content-Type", Qt::CaseInsensitive) == 0;
         }
         if (!hasType)

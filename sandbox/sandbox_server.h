@@ -3,7 +3,8 @@
 // endpoints under /__sandbox/ so tests can stage failures:
 //   POST   /__sandbox/expire-tokens           every issued access token stops working
 //   POST   /__sandbox/inject                  {"path", "method"?, "count"?, "status"?, "body"?,
-//                                             "raw_body"?, "malformed"?, "delay_ms"?} for the next calls
+//                                             "raw_body"?, "content_type"?, "malformed"?, "delay_ms"?}
+//                                             for the next calls
 //   GET    /__sandbox/requests                the requests received (method, url, headers, body)
 //   DELETE /__sandbox/requests                forget them
 //   POST   /__sandbox/reset                   fresh back-end state, no rules, no requests
@@ -40,8 +41,9 @@ struct InjectRule
     QByteArray method; // empty = any
     int count = 1;
     std::optional<int> status;
-    std::optional<QByteArray> body; // sent as is (status defaults to 200)
-    bool malformed = false;         // a truncated JSON body
+    std::optional<QByteArray> body;        // sent as is (status defaults to 200)
+    std::optional<QByteArray> contentType; // instead of "application/json"; empty: none
+    bool malformed = false;                // a truncated JSON body
     int delayMs = 0;
 };
 

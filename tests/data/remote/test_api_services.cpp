@@ -456,6 +456,135 @@ private Q_SLOTS:
         QCOMPARE(await(geo->getNearByLocation(21.0285, 105.8542)).size(), 0); // far from every fixture place
     }
 
+    // JSON is read whatever the answer's content type says; a body that is not JSON fails, and
+    // names the type when the answer declared one that is not JSON.
+    void contentTypeOnlyExplainsFailures_data()
+    {
+        QTest::addColumn<QByteArray>("contentType"); // empty: none sent
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("named"); // in the error; empty: the call succeeds
+        const QByteArray json = j("[{'_id':'o1','status':'PAYING','service_id':'s'}]");
+        const QByteArray html = "<!DOCTYPE html><html><body>Service unavailable</body></html>";
+        QTest::newRow("JSON, no type") << QByteArray() << json << QString();
+        QTest::newRow("JSON, JSON with charset") << QByteArray("application/json; charset=utf-8") << json << QString();
+        QTest::newRow("JSON, plain text type") << QByteArray("text/plain") << json << QString();
+        QTest::newRow("HTML page") << QByteArray("text/html; charset=UTF-8") << html << "the answer is text/html";
+        QTest::newRow("HTML page, no type") << QByteArray() << html << "";
+        QTest::newRow("HTML page, JSON type") << QByteArray("application/json") << html << "";
+    }
+    void contentTypeOnlyExplainsFailures()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, named);
+        InjectRule rule;
+        rule.path = QStringLiteral("/order/list");
+        rule.status = 200;
+        rule.body = body;
+        rule.contentType = contentType;
+        server().inject(rule);
+        test::LogCapture log;
+        const DataState<Unit> result = QCoro::waitFor(handleException(
+            [&]() -> QCoro::Task<> { co_await api->getOrders(QStringLiteral("_id"), QStringLiteral("PAYING")); }));
+        if (body.startsWith('[')) {
+            QVERIFY2(!result.isFailed(), result.error() ? qPrintable(result.error()->message()) : "");
+            return;
+        }
+        QVERIFY(result.isFailed());
+        const QString message = result.error()->message();
+        QCOMPARE(message.contains(QLatin1String("text/html")), !named.isEmpty());
+        if (!named.isEmpty())
+            QVERIFY2(message.contains(named), qPrintable(message));
+        QVERIFY2(log.errors.join(QLatin1Char('\n')).contains(message), qPrintable(log.errors.join(QLatin1Char('\n'))));
+    }
+
+    // The calls that carry credentials, service keys or card numbers, answered, refreshed and
+    // failed: none of those values reaches the traffic log, the log or an error's text.
+    void secretsStayOutOfLogsAndErrors()
+    {
+        QStringList traffic;
+        client->setTrafficSink([&](const QString &text) { traffic.append(text); });
+        test::LogCapture log;
+        QStringList failures;
+        const auto outcome = [&](auto call) {
+            const DataState<Unit> result = QCoro::waitFor(handleException([&]() -> QCoro::Task<> { co_await call(); }));
+            if (result.isFailed())
+                failures.append(result.error()->message());
+            return !result.isFailed();
+        };
+        const QString placesKey = sandbox->settings().placesKey;
+        const QString geocodingKey = sandbox->settings().geocodingKey;
+        const QString card = QStringLiteral("4111110987654242");
+        QStringList secrets = {config->token, config->refreshToken.value_or(QString()), placesKey, geocodingKey, card};
+
+        server().expireTokens();
+        QVERIFY(outcome([&] { return api->getSavePlaces(); })); // 401, refresh, retry
+        secrets << config->token << config->refreshToken.value_or(QString());
+
+        const QByteArray methods =
+            j("{'data':[{'name_vi_vn':'The Visa','name_en_us':'Visa card','code':'VISA','is_default':false,"
+              "'description_vi_vn':null,'description_en_us':null,'icon_url':'i','enable':true,"
+              "'short_name_vi_vn':null,'short_name_en_us':null,'method_id':'card_4f2a91','method_type':'card',"
+              "'extra_data':{'card_type':'VISA','card_number':'4111110987654242','is_linked':true,'ref_id':'r'},"
+              "'status':'active'}]}");
+        InjectRule paymentMethods;
+        paymentMethods.path = QStringLiteral("/payment/customers/methods/ride");
+        paymentMethods.status = 200;
+        paymentMethods.body = methods;
+        server().inject(paymentMethods);
+        QVERIFY2(outcome([&] { return api->getOrderPaymentMethods(); }), qPrintable(failures.join(QLatin1Char('\n'))));
+        paymentMethods.body = methods.chopped(4); // cut short
+        server().inject(paymentMethods);
+        QVERIFY(!outcome([&] { return api->getOrderPaymentMethods(); }));
+
+        QVERIFY(outcome(
+            [&] { return api->queryAutoComplete(QStringLiteral("market"), placesKey, std::nullopt, 106.7, 10.77); }));
+        QVERIFY(outcome([&] {
+            return api->getPlaceDetail(QStringLiteral("plc_00002"), placesKey, QStringLiteral("sess_1"), {}, {}, {});
+        }));
+        QVERIFY(outcome([&] {
+            return geo->getGeoLocation(10.7725, 106.698, QStringLiteral("corvela"), QStringLiteral("VN"), 10.0);
+        }));
+        QVERIFY(
+            outcome([&] { return api->getNearByDriver(10.7725, 106.698, QStringLiteral("svc_bike"), config->token); }));
+
+        // Failures name the address they were sent to.
+        for (const QString &path : {QStringLiteral("/v2/autocomplete"), QStringLiteral("/geo/v2/reverse"),
+                                    QStringLiteral("/order/nearby_suppliers")}) {
+            InjectRule html;
+            html.path = path;
+            html.status = 500;
+            html.body = "<html><body>Internal error</body></html>";
+            html.contentType = "text/html";
+            server().inject(html);
+        }
+        QVERIFY(!outcome(
+            [&] { return api->queryAutoComplete(QStringLiteral("market"), placesKey, std::nullopt, 106.7, 10.77); }));
+        QVERIFY(!outcome([&] {
+            return geo->getGeoLocation(10.7725, 106.698, QStringLiteral("corvela"), QStringLiteral("VN"), 10.0);
+        }));
+        QVERIFY(!outcome(
+            [&] { return api->getNearByDriver(10.7725, 106.698, QStringLiteral("svc_bike"), config->token); }));
+        // A refused refresh.
+        server().expireTokens();
+        InjectRule refused;
+        refused.path = QStringLiteral("/user/token/refresh");
+        refused.status = 401;
+        refused.body = j("{'message':'refresh token expired'}");
+        server().inject(refused);
+        QVERIFY(!outcome([&] { return api->getSavePlaces(); }));
+
+        QCOMPARE(failures.size(), 5);
+        const QString everything = (traffic + log.errors + log.debugs + failures).join(QLatin1Char('\n'));
+        QVERIFY(everything.contains(QLatin1String("\"card_number\":\"***4242\"")));
+        QVERIFY(everything.contains(QLatin1String("api_key=***")));
+        QVERIFY(everything.contains(QLatin1String("Api-Key: ***")));
+        for (const QString &secret : std::as_const(secrets)) {
+            QVERIFY(!secret.isEmpty());
+            QVERIFY2(!everything.contains(secret), qPrintable(secret + QStringLiteral(" leaked")));
+        }
+    }
+
     void geocodingHeaderIsDroppedWithoutKey()
     {
         GeoApiService keyless(client, config->envConfig->gatewayBaseUrl, std::nullopt);

@@ -1,5 +1,6 @@
 #include "data/datasources/remote/api_service.h"
 
+#include "data/datasources/remote/answer_reading.h"
 #include "data/models/auto_complete_model.h"
 #include "data/models/create_order_response_model.h"
 #include "data/models/driver_info_book_now_model.h"
@@ -22,7 +23,7 @@ namespace {
 // An answer that must be one JSON object read by `Model`.
 template<typename Model> typename Model::Entity readRecord(const HttpResponse &response)
 {
-    return readJson(response.body, [](const JsonReader &json) -> typename Model::Entity {
+    return readAnswer(response, [](const JsonReader &json) -> typename Model::Entity {
         json.requireObject();
         return Model::fromJson(json);
     });
@@ -31,7 +32,7 @@ template<typename Model> typename Model::Entity readRecord(const HttpResponse &r
 // An answer that must be a JSON array whose every element `Model` reads.
 template<typename Model> QList<typename Model::Entity> readList(const HttpResponse &response)
 {
-    return readJson(response.body, [](const JsonReader &json) { return entityList<Model>(json); });
+    return readAnswer(response, [](const JsonReader &json) { return entityList<Model>(json); });
 }
 
 QByteArray body(const Json &json)
@@ -136,7 +137,7 @@ QCoro::Task<QList<PaymentMethod>> ApiServices::getOrderPaymentMethods()
 {
     HttpRequest r = request("GET", QStringLiteral("/api/v3/private/payment/customers/methods/ride"));
     const HttpResponse response = co_await m_client->send(std::move(r));
-    co_return readJson(response.body, [](const JsonReader &json) {
+    co_return readAnswer(response, [](const JsonReader &json) {
         json.requireObject();
         return PaymentMethodDataModel::fromJson(json).data;
     });

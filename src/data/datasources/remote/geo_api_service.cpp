@@ -1,5 +1,6 @@
 #include "data/datasources/remote/geo_api_service.h"
 
+#include "data/datasources/remote/answer_reading.h"
 #include "data/models/geo_reverse_model.h"
 #include "data/models/near_by_model.h"
 
@@ -26,7 +27,7 @@ QCoro::Task<Feature> GeoApiService::getGeoLocation(double lat, double lng, QStri
     if (m_geocodingKey)
         r.setHeader("Api-Key", "mobile_ " + m_geocodingKey->toUtf8());
     const HttpResponse response = co_await m_client->send(std::move(r));
-    co_return readJson(response.body, &GeoReverseModel::fromJson).data;
+    co_return readAnswer(response, &GeoReverseModel::fromJson).data;
 }
 
 QCoro::Task<QList<Feature>> GeoApiService::getNearByLocation(double lat, double lng)
@@ -36,7 +37,7 @@ QCoro::Task<QList<Feature>> GeoApiService::getNearByLocation(double lat, double 
     r.path = QStringLiteral("/geo/nearby");
     r.query = {{"point.lat", jsonNumberText(lat)}, {"point.lon", jsonNumberText(lng)}};
     const HttpResponse response = co_await m_client->send(std::move(r));
-    co_return readJson(response.body, &NearByModel::fromJson).items;
+    co_return readAnswer(response, &NearByModel::fromJson).items;
 }
 
 } // namespace corvela
