@@ -1,6 +1,6 @@
 #include "presentation/widget/map/map_scene.h"
 
-#include "presentation/widget/map/map_tile_source.h"
+#include "presentation/widget/map/map_tile_provider.h"
 #include "presentation/widget/map/route_line_geometry.h"
 #include "presentation/widget/map/web_mercator.h"
 
@@ -53,15 +53,6 @@ const QImage &accuracyDisc()
         return disc;
     }();
     return image;
-}
-
-quint32 blockHash(qint64 i, qint64 j)
-{
-    quint64 h = quint64(i) * 0x9E3779B97F4A7C15ull ^ (quint64(j) + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
-    h ^= h >> 29;
-    h *= 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 32;
-    return quint32(h);
 }
 
 } // namespace
@@ -126,12 +117,12 @@ void MapFrame::addImage(QSGTexture *texture, const QRectF &rect, const QRectF &s
 
 namespace MapScene {
 
-QList<TileQuad> chooseTiles(MapTileSource &tiles, QPointF center, double zoom, QSizeF size)
+QList<TileQuad> chooseTiles(MapTileProvider &tiles, QPointF center, double zoom, QSizeF size)
 {
     QList<TileQuad> quads;
     const double width = size.width(), height = size.height();
     const QPointF origin = center * WebMercator::worldSize(zoom) - QPointF(width / 2, height / 2);
-    const int tileZoom = std::clamp(int(std::floor(zoom)), 0, MapTileSource::kMaxZoom);
+    const int tileZoom = tiles.tileZoom(zoom);
     const double tileSize = WebMercator::kTileSize * std::exp2(zoom - tileZoom);
     const qint64 count = qint64(1) << tileZoom;
     const qint64 x0 = qint64(std::floor(origin.x() / tileSize));
@@ -172,46 +163,10 @@ void addTiles(const MapFrame &frame, const QList<TileQuad> &tiles)
         frame.addImage(frame.root->texture(frame.window, quad.image), quad.rect, quad.source);
 }
 
-void addStreets(const MapFrame &frame, const MapStyle &style)
+void addLabels(const MapFrame &frame, const QList<StandInCity::Label> &labels)
 {
-    const QPointF &origin = frame.origin;
-    const double width = frame.viewport.width(), height = frame.viewport.height();
-    // Streets every 1/2^level of the world: 64 to 128 px apart, every fourth a main road.
-    const int level = int(std::floor(frame.zoom)) + 2;
-    const double spacing = frame.world / std::exp2(level);
-    const double street = 5, mainRoad = 9;
-    // Parks on a fixed grid so they stay put while zooming.
-    if (style.parksVisible && frame.zoom >= 14) {
-        const double cell = frame.world / std::exp2(17);
-        const qint64 i0 = qint64(std::floor(origin.x() / cell)), i1 = qint64(std::floor((origin.x() + width) / cell));
-        const qint64 j0 = qint64(std::floor(origin.y() / cell)), j1 = qint64(std::floor((origin.y() + height) / cell));
-        for (qint64 j = j0; j <= j1; ++j)
-            for (qint64 i = i0; i <= i1; ++i)
-                if (blockHash(i, j) % 11 == 0)
-                    frame.addRect(QRectF(i * cell - origin.x(), j * cell - origin.y(), cell, cell)
-                                      .adjusted(cell * 0.1, cell * 0.1, -cell * 0.1, -cell * 0.1),
-                                  style.park);
-    }
-    const qint64 i0 = qint64(std::floor(origin.x() / spacing)) - 1;
-    const qint64 i1 = qint64(std::ceil((origin.x() + width) / spacing)) + 1;
-    const qint64 j0 = qint64(std::floor(origin.y() / spacing)) - 1;
-    const qint64 j1 = qint64(std::ceil((origin.y() + height) / spacing)) + 1;
-    for (int pass = 0; pass < 2; ++pass) { // main roads over streets
-        for (qint64 i = i0; i <= i1; ++i) {
-            const bool main = i % 4 == 0;
-            if (main != (pass == 1))
-                continue;
-            const double w = main ? mainRoad : street;
-            frame.addRect(QRectF(i * spacing - origin.x() - w / 2, 0, w, height), main ? style.mainRoad : style.street);
-        }
-        for (qint64 j = j0; j <= j1; ++j) {
-            const bool main = j % 4 == 0;
-            if (main != (pass == 1))
-                continue;
-            const double w = main ? mainRoad : street;
-            frame.addRect(QRectF(0, j * spacing - origin.y() - w / 2, width, w), main ? style.mainRoad : style.street);
-        }
-    }
+    for (const StandInCity::Label &label : labels)
+        frame.addImage(frame.root->texture(frame.window, label.image), label.rect);
 }
 
 void addRouteLines(const MapFrame &frame, const QList<MapPolyline> &lines, const QList<QList<QPointF>> &projected,

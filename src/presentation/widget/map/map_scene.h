@@ -1,11 +1,12 @@
 #pragma once
 // The map view's scene graph, rebuilt each frame from the view's state: one function per layer,
-// bottom to top (ground, tiles or drawn streets, route lines, the device dot, markers). The
+// bottom to top (ground, tiles, names, route lines, the device dot, markers). The
 // root node keeps the textures between frames.
 
 #include "presentation/widget/map/map_marker.h"
 #include "presentation/widget/map/map_polyline.h"
 #include "presentation/widget/map/map_style.h"
+#include "presentation/widget/map/stand_in_city.h"
 
 #include "core/platform/location_service.h"
 
@@ -23,7 +24,7 @@ class QQuickWindow;
 
 namespace corvela {
 
-class MapTileSource;
+class MapTileProvider;
 
 // Its textures live and die with the node tree, on the render thread.
 class MapSceneRoot : public QSGNode
@@ -74,14 +75,14 @@ struct MapFrame
 namespace MapScene {
 
 // The tiles covering a viewport of `size` around the camera; a tile still loading is stood in
-// for by a cached coarser one, scaled up. Chosen (and fetched) on the GUI thread.
-QList<TileQuad> chooseTiles(MapTileSource &tiles, QPointF center, double zoom, QSizeF size);
+// for by a cached coarser one, scaled up. Chosen (and fetched or drawn) on the GUI thread.
+QList<TileQuad> chooseTiles(MapTileProvider &tiles, QPointF center, double zoom, QSizeF size);
 
 // The land colour under everything.
 void addGround(const MapFrame &frame, const MapStyle &style);
 void addTiles(const MapFrame &frame, const QList<TileQuad> &tiles);
-// Streets on a grid, every fourth a main road, and parks, for maps without tiles.
-void addStreets(const MapFrame &frame, const MapStyle &style);
+// The stand-in city's names, placed for this frame.
+void addLabels(const MapFrame &frame, const QList<StandInCity::Label> &labels);
 // `projected` holds each line's points in world coordinates. The software renderer draws no
 // custom geometry: there the lines go into one layer image, redrawn only when `linesDirty`
 // (which this clears).

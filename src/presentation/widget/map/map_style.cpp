@@ -23,7 +23,7 @@ QColor readColor(const JsonReader &value)
 QList<QColor MapStyle::*> targets(const QString &feature)
 {
     if (feature == QLatin1String("all"))
-        return {&MapStyle::land, &MapStyle::street, &MapStyle::mainRoad, &MapStyle::park};
+        return {&MapStyle::land, &MapStyle::street, &MapStyle::mainRoad, &MapStyle::park, &MapStyle::water};
     if (feature == QLatin1String("landscape") || feature == QLatin1String("landscape.man_made"))
         return {&MapStyle::land};
     if (feature == QLatin1String("road"))
@@ -34,6 +34,8 @@ QList<QColor MapStyle::*> targets(const QString &feature)
         return {&MapStyle::mainRoad};
     if (feature == QLatin1String("poi.park"))
         return {&MapStyle::park};
+    if (feature == QLatin1String("water"))
+        return {&MapStyle::water};
     return {};
 }
 

@@ -2,6 +2,8 @@
 // Raster map tiles from an XYZ URL template ("{z}", "{x}", "{y}"), fetched at most a few at a
 // time, kept decoded in memory and, through the network disk cache, on disk between runs.
 
+#include "presentation/widget/map/map_tile_provider.h"
+
 #include <QCache>
 #include <QDeadlineTimer>
 #include <QHash>
@@ -11,7 +13,7 @@
 
 namespace corvela {
 
-class MapTileSource : public QObject
+class MapTileSource : public QObject, public MapTileProvider
 {
     Q_OBJECT
 public:
@@ -21,9 +23,10 @@ public:
     MapTileSource(QString urlTemplate, const QString &cacheDirectory, QObject *parent = nullptr);
 
     // The tile when it is at hand; otherwise asks for it (once) and returns a null image.
-    QImage tile(int zoom, int x, int y);
+    QImage tile(int zoom, int x, int y) override;
     // The tile only when it is at hand; never fetches.
-    QImage cachedTile(int zoom, int x, int y) const;
+    QImage cachedTile(int zoom, int x, int y) const override;
+    int maxZoom() const override { return kMaxZoom; }
     QUrl urlFor(int zoom, int x, int y) const;
 
 Q_SIGNALS:

@@ -220,6 +220,7 @@ std::optional<QString> MapView::setMapStyle(const QByteArray &document)
         MapStyle style = MapStyle::fromJson(document);
         if (style != m_style) {
             m_style = style;
+            m_standIn.setStyle(style);
             redraw();
         }
         return std::nullopt;
@@ -418,10 +419,20 @@ void MapView::redraw()
 
 void MapView::updatePolish()
 {
-    // Tiles are chosen (and fetched) here, on the GUI thread; the render side only draws them.
+    // Tiles are chosen (and fetched or drawn) and names placed here, on the GUI thread; the render
+    // side only draws them.
     m_tileQuads.clear();
-    if (m_tiles && width() > 0 && height() > 0)
+    m_labels.clear();
+    if (width() <= 0 || height() <= 0)
+        return;
+    if (m_tiles) {
         m_tileQuads = MapScene::chooseTiles(*m_tiles, m_camera.center, m_camera.zoom, size());
+        return;
+    }
+    if (const QQuickWindow *win = window())
+        m_standIn.setPixelRatio(win->effectiveDevicePixelRatio());
+    m_tileQuads = MapScene::chooseTiles(m_standIn, m_camera.center, m_camera.zoom, size());
+    m_labels = m_standIn.labels(m_camera.center, m_camera.zoom, size());
 }
 
 QSGNode *MapView::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
@@ -445,8 +456,7 @@ QSGNode *MapView::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     const MapFrame frame(win, root, size(), m_camera.center, m_camera.zoom);
     MapScene::addGround(frame, m_style);
     MapScene::addTiles(frame, m_tileQuads);
-    if (!m_tiles)
-        MapScene::addStreets(frame, m_style);
+    MapScene::addLabels(frame, m_labels);
     MapScene::addRouteLines(frame, m_polylines, m_projectedLines, m_linesDirty);
     if (m_myLocationEnabled && m_devicePosition)
         MapScene::addDeviceDot(frame, *m_devicePosition);

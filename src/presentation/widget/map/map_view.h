@@ -1,6 +1,6 @@
 #pragma once
-// The map view: a Web Mercator map drawn by the scene graph, with raster tiles or a drawn
-// street ground, markers, route lines and the device-location dot. The camera follows drag,
+// The map view: a Web Mercator map drawn by the scene graph, with raster tiles or the drawn
+// stand-in city, markers, route lines and the device-location dot. The camera follows drag,
 // pinch and wheel input and programmatic moves; every change of it is reported. This class
 // holds the camera and the content; MapGestures reads the input and MapScene draws.
 
@@ -11,6 +11,7 @@
 #include "presentation/widget/map/map_polyline.h"
 #include "presentation/widget/map/map_scene.h"
 #include "presentation/widget/map/map_style.h"
+#include "presentation/widget/map/stand_in_city.h"
 
 #include "core/platform/location_service.h"
 
@@ -138,7 +139,9 @@ private:
     bool m_linesDirty = true;
 
     std::unique_ptr<MapTileSource> m_tiles;
+    StandInCity m_standIn;       // the ground when there is no tile server
     QList<TileQuad> m_tileQuads; // chosen in updatePolish
+    QList<StandInCity::Label> m_labels;
     bool m_tileSourceSet = false;
 
     QPointer<LocationService> m_locationService;

@@ -1,0 +1,54 @@
+#pragma once
+// The ground drawn when no tile server is set: an invented city laid around the development
+// back end's places in Ho Chi Minh City and Da Nang (named main roads, rivers and canals, the sea,
+// parks, district names) over a street grid of avenues and side streets that covers the whole
+// world. Tiles are pictures of fixed world squares, so the same camera always shows the same map;
+// names are placed per frame at a constant size, above the tiles and under the route and markers.
+
+#include "presentation/widget/map/map_style.h"
+#include "presentation/widget/map/map_tile_provider.h"
+
+#include <QCache>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+
+namespace corvela {
+
+class StandInCity : public MapTileProvider
+{
+public:
+    static constexpr int kMaxZoom = 22;
+
+    // A name placed in the viewport: `image` (at the pixel ratio) fills `rect` (logical pixels).
+    struct Label
+    {
+        QImage image;
+        QRectF rect;
+    };
+
+    // Colours change the whole picture: drawn tiles are dropped.
+    void setStyle(const MapStyle &style);
+    void setPixelRatio(double ratio);
+
+    QImage tile(int zoom, int x, int y) override;
+    QImage cachedTile(int zoom, int x, int y) const override;
+    // The nearest level: drawn lines keep close to their widths at every zoom.
+    int tileZoom(double zoom) const override { return std::clamp(int(std::lround(zoom)), 0, kMaxZoom); }
+    int maxZoom() const override { return kMaxZoom; }
+
+    // The names to show for a camera (`center` in world coordinates), most important first, none
+    // overlapping another.
+    QList<Label> labels(QPointF center, double zoom, QSizeF viewport);
+
+private:
+    QImage draw(int zoom, int x, int y) const;
+    QImage labelImage(int kind, const QString &text, int degrees);
+
+    MapStyle m_style;
+    double m_ratio = 1;
+    QCache<quint64, QImage> m_tiles{24 * 1024}; // KiB: a screenful at the nearest levels
+    QCache<QString, QImage> m_labels{400};
+};
+
+} // namespace corvela
