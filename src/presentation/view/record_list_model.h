@@ -77,6 +77,15 @@ public:
         Q_EMIT countChanged();
     }
 
+    // Replaces the record at `row` in place (its view delegate stays); nothing for a bad row.
+    void set(int row, Record record)
+    {
+        if (!isValidRow(row))
+            return;
+        m_records[row] = std::move(record);
+        Q_EMIT dataChanged(index(row), index(row));
+    }
+
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_records.size()); }
 
     QVariant data(const QModelIndex &index, int role) const override
