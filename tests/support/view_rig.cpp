@@ -128,6 +128,14 @@ bool ViewRig::tap(QQuickItem *item)
     return true;
 }
 
+void ViewRig::type(const QString &text)
+{
+    if (!m_window)
+        return;
+    for (const QChar c : text)
+        QTest::keyClick(m_window.get(), c.toLatin1());
+}
+
 void ViewRig::settle(int ms)
 {
     QTest::qWait(ms);

@@ -44,6 +44,8 @@ public:
     QStringList texts() const;
     // A click in the middle of `item`; false when it is missing or outside the window.
     bool tap(QQuickItem *item);
+    // Types `text` (Latin-1) key by key into whatever has the keyboard focus.
+    void type(const QString &text);
     // Waits for the scene to settle (bindings, loaders, images).
     void settle(int ms = 50);
     // Saves the window as a PNG.

@@ -4,7 +4,10 @@
 #include "domain/entities/booking_params.h"
 #include "domain/entities/route_stop.h"
 #include "presentation/view/placeholder/placeholder_screen.h"
+#include "presentation/view/screen_add_save_place/add_save_place_screen.h"
 #include "presentation/view/screen_list_save_place/list_save_place_screen.h"
+#include "presentation/view/screen_promo_code/promo_code_list_screen.h"
+#include "presentation/view/screen_promo_code_detail/promo_code_detail_screen.h"
 
 #include <QUrl>
 #include <QUrlQuery>
@@ -55,10 +58,25 @@ std::unique_ptr<Route> AppRoutes::onGenerateRoutes(const ScreenContext &services
     }
     if (name == RouteNames::booking)
         return placeholderRoute(services, name, argument, QStringLiteral("BookingScreen"));
-    if (name == RouteNames::promoCodeList)
-        return placeholderRoute(services, name, argument, QStringLiteral("PromoCodeListScreen"));
-    if (name == RouteNames::addSavePlace)
-        return placeholderRoute(services, name, argument, QStringLiteral("AddSavePlaceScreen"));
+    if (name == RouteNames::promoCodeList) {
+        // Without an order there is nothing to ask codes for: the list opens empty.
+        OrderInfo orderInfo;
+        if (argument.metaType() == QMetaType::fromType<OrderInfo>())
+            orderInfo = argument.value<OrderInfo>();
+        return screenRoute<PromoCodeListScreen, PromoCodeCubit>(services, name, argument, std::move(orderInfo));
+    }
+    if (name == RouteNames::promoCodeDetail) {
+        if (argument.metaType() != QMetaType::fromType<PromoCodeDetailArgs>())
+            return nullptr;
+        return screenRoute<PromoCodeDetailScreen, PromoCodeCubit>(services, name, argument,
+                                                                  argument.value<PromoCodeDetailArgs>());
+    }
+    if (name == RouteNames::addSavePlace) {
+        std::optional<QString> proposedName;
+        if (argument.typeId() == QMetaType::QString)
+            proposedName = argument.toString();
+        return screenRoute<AddSavePlaceScreen, AddSavePlaceCubit>(services, name, argument, proposedName);
+    }
     if (name == RouteNames::savePlaceList)
         return screenRoute<ListSavePlaceScreen, ListSavePlaceCubit, AddLocationCubit>(services, name, {});
     if (name == RouteNames::addSingleLocation)

@@ -18,5 +18,7 @@ inline constexpr QLatin1String pickAddress("/pick-address");
 inline constexpr QLatin1String confirmDestination("/confirm-destination");
 inline constexpr QLatin1String inputCode("/input-code");
 inline constexpr QLatin1String forOtherBooking("/for-other-booking");
+// Opened by PromoCodeDetailScreen::show with its arguments; the name alone opens nothing.
+inline constexpr QLatin1String promoCodeDetail("/promo-code-detail");
 
 } // namespace corvela::RouteNames

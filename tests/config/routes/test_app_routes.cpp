@@ -8,8 +8,13 @@
 #include "injector/injector.h"
 #include "presentation/app_shell.h"
 #include "presentation/blocs/add_location/add_location_cubit.h"
+#include "presentation/blocs/add_save_place/add_save_place_cubit.h"
 #include "presentation/blocs/list_save_place/list_save_place_cubit.h"
+#include "presentation/blocs/promo_code/promo_code_cubit.h"
 #include "presentation/view/placeholder/placeholder_screen.h"
+#include "presentation/view/screen_add_save_place/add_save_place_screen.h"
+#include "presentation/view/screen_promo_code/promo_code_list_screen.h"
+#include "presentation/view/screen_promo_code_detail/promo_code_detail_args.h"
 
 #include <QTest>
 
@@ -74,6 +79,9 @@ private Q_SLOTS:
         injector().registerFactory<AddLocationCubit>([] {
             return std::make_shared<AddLocationCubit>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         });
+        injector().registerFactory<AddSavePlaceCubit>([] { return std::make_shared<AddSavePlaceCubit>(nullptr); });
+        injector().registerFactory<PromoCodeCubit>(
+            [] { return std::make_shared<PromoCodeCubit>(nullptr, nullptr, nullptr); });
     }
 
     void cleanupTestCase() { injector().reset(); }
@@ -122,8 +130,15 @@ private Q_SLOTS:
             << "/quick-booking" << QVariant::fromValue(QList<RouteStop>{}) << "ConfirmDestinationScreen";
         QTest::newRow("booking") << "/booking" << params << "BookingScreen";
         QTest::newRow("promo list") << "/promo-code-list" << QVariant() << "PromoCodeListScreen";
+        QTest::newRow("promo list, an order")
+            << "/promo-code-list" << QVariant::fromValue(OrderInfo()) << "PromoCodeListScreen";
+        QTest::newRow("promo detail") << "/promo-code-detail"
+                                      << QVariant::fromValue(PromoCodeDetailArgs{QStringLiteral("SAVE10"), {}, {}})
+                                      << "PromoCodeDetailScreen";
+        QTest::newRow("promo detail without its arguments") << "/promo-code-detail" << QVariant() << "";
         QTest::newRow("add saved place") << "/add-save-place" << QVariant(QStringLiteral("Home"))
                                          << "AddSavePlaceScreen";
+        QTest::newRow("add saved place, no name") << "/add-save-place" << QVariant() << "AddSavePlaceScreen";
         QTest::newRow("saved places") << "/save-place-list" << QVariant() << "ListSavePlaceScreen";
         QTest::newRow("single address") << "/add-single-location" << QVariant() << "AddSingleLocationScreen";
         QTest::newRow("pick on map") << "/pick-address" << QVariant() << "PickAddressScreen";
@@ -171,6 +186,25 @@ private Q_SLOTS:
         const auto empty = AppRoutes::onGenerateRoutes(shell.context(), QStringLiteral("/quick-booking"),
                                                        QVariant::fromValue(QList<RouteStop>{}));
         QCOMPARE(empty->argument().value<BookingParams>().routeStops, std::optional(QList<RouteStop>{}));
+    }
+
+    void addSavePlaceTakesATextAsTheProposedName()
+    {
+        const auto named =
+            AppRoutes::onGenerateRoutes(shell.context(), QStringLiteral("/add-save-place"), QStringLiteral("Work"));
+        QCOMPARE(static_cast<AddSavePlaceScreen *>(named->screen())->initialName(), QStringLiteral("Work"));
+        const auto unnamed =
+            AppRoutes::onGenerateRoutes(shell.context(), QStringLiteral("/add-save-place"), QVariant());
+        QCOMPARE(static_cast<AddSavePlaceScreen *>(unnamed->screen())->initialName(), QString());
+    }
+
+    void promoListWorksOnTheOrderItIsGiven()
+    {
+        const OrderInfo order(QStringLiteral("OLD"), QList<RouteStop>{});
+        const auto route = AppRoutes::onGenerateRoutes(shell.context(), QStringLiteral("/promo-code-list"),
+                                                       QVariant::fromValue(order));
+        QCOMPARE(static_cast<PromoCodeListScreen *>(route->screen())->orderInfo().promoCode,
+                 std::optional(QStringLiteral("OLD")));
     }
 
     void bookingLinkCarriesTheOrderId()

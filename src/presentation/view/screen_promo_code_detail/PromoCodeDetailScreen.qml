@@ -1,0 +1,159 @@
+// A promo code's detail: the banner with the close button, the title, the end time and the terms
+// (HTML in the kit's HTML view, or plain text), and one action button at the bottom.
+import QtQuick
+import Corvela.Ride
+
+Rectangle {
+    id: page
+    required property PromoCodeDetailScreen screen
+    color: "white"
+
+    Rectangle {
+        id: banner
+        width: parent.width
+        height: Math.round(width * 240 / 686)
+        color: Theme.primary
+        clip: true
+
+        // The stand-in banner's own rounded corners fall outside the full-width strip.
+        Image {
+            anchors.fill: parent
+            anchors.margins: -16
+            visible: picture.status !== Image.Ready
+            fillMode: Image.PreserveAspectCrop
+            source: "qrc:/res/image/banner_promotion.png"
+            sourceSize.width: 686
+            sourceSize.height: 240
+        }
+        Image {
+            id: picture
+            anchors.fill: parent
+            fillMode: Image.PreserveAspectCrop
+            asynchronous: true
+            source: page.screen.hasCode ? page.screen.imageUrl : ""
+        }
+
+        Item {
+            x: 8
+            y: 8
+            width: 48
+            height: 48
+            Accessible.role: Accessible.Button
+            Accessible.name: Shell.localization.tr("close")
+
+            Rectangle {
+                x: 8
+                y: 8
+                width: 32
+                height: 32
+                radius: 16
+                color: closeMouse.pressed ? Theme.pressed : "white"
+                opacity: 0.95
+                Image {
+                    anchors.centerIn: parent
+                    width: 16
+                    height: 16
+                    source: "qrc:/res/image/ic_close.png"
+                    sourceSize.width: 32
+                    sourceSize.height: 32
+                }
+            }
+            MouseArea {
+                id: closeMouse
+                anchors.fill: parent
+                onClicked: page.screen.closeScreen()
+            }
+        }
+    }
+
+    Column {
+        id: details
+        visible: page.screen.hasCode
+        anchors.top: banner.bottom
+        anchors.topMargin: 20
+        x: 16
+        width: parent.width - 32
+        spacing: 8
+
+        Text {
+            width: parent.width
+            text: page.screen.title
+            textFormat: Text.StyledText
+            wrapMode: Text.Wrap
+            color: Theme.darkBlue
+            font.family: Theme.fontFamily
+            font.pixelSize: 20
+            font.bold: true
+        }
+        Row {
+            spacing: 6
+            ClockIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                size: 14
+                color: Theme.subtleText
+            }
+            Text {
+                text: page.screen.endTime
+                color: Theme.subtleText
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+            }
+        }
+        Item {
+            width: 1
+            height: 4
+        }
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: Theme.divider
+        }
+        Item {
+            width: 1
+            height: 4
+        }
+        // The HTML page is set up once, when the code is there to show.
+        Loader {
+            width: parent.width
+            active: page.screen.hasCode && page.screen.isHtml && page.screen.terms !== ""
+            sourceComponent: HtmlWidget {
+                content: page.screen.terms
+                navigationDelegate: link => page.screen.openLink(link)
+            }
+        }
+        Text {
+            visible: page.screen.hasCode && !page.screen.isHtml
+            width: parent.width
+            text: page.screen.terms
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            lineHeight: 1.2
+            color: Theme.text
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+        }
+    }
+
+    Rectangle {
+        id: bottomBar
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: actionButton.height + 32
+        color: "white"
+
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: Theme.divider
+        }
+        PrimaryButton {
+            id: actionButton
+            x: 16
+            y: 16
+            width: parent.width - 32
+            title: page.screen.actionTitle
+            enabled: page.screen.actionEnabled
+            onTapped: page.screen.pressAction()
+        }
+    }
+}
