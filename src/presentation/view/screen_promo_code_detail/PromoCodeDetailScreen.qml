@@ -11,16 +11,18 @@ Rectangle {
     Rectangle {
         id: banner
         width: parent.width
-        height: Math.round(width * 240 / 686)
+        height: Math.round(width * 240 / 686) - 12
         color: Theme.primary
         clip: true
 
-        // The stand-in banner's own rounded corners fall outside the full-width strip.
+        // The stand-in banner is a rounded card: drawn a little wider than the strip (keeping its
+        // proportions), its corners fall outside.
         Image {
-            anchors.fill: parent
-            anchors.margins: -16
+            x: -16
+            width: parent.width + 32
+            height: Math.round(width * 240 / 686)
+            anchors.verticalCenter: parent.verticalCenter
             visible: picture.status !== Image.Ready
-            fillMode: Image.PreserveAspectCrop
             source: "qrc:/res/image/banner_promotion.png"
             sourceSize.width: 686
             sourceSize.height: 240
@@ -113,12 +115,27 @@ Rectangle {
             height: 4
         }
         // The HTML page is set up once, when the code is there to show.
-        Loader {
+        Item {
+            id: htmlTerms
+            readonly property bool wanted: page.screen.hasCode && page.screen.isHtml && page.screen.terms !== ""
             width: parent.width
-            active: page.screen.hasCode && page.screen.isHtml && page.screen.terms !== ""
-            sourceComponent: HtmlWidget {
-                content: page.screen.terms
-                navigationDelegate: link => page.screen.openLink(link)
+            height: childrenRect.height
+
+            function setUp() {
+                if (wanted && children.length === 0)
+                    htmlPage.createObject(htmlTerms, {
+                        "content": page.screen.terms,
+                        "navigationDelegate": link => page.screen.openLink(link)
+                    })
+            }
+            onWantedChanged: setUp()
+            Component.onCompleted: setUp()
+
+            Component {
+                id: htmlPage
+                HtmlWidget {
+                    width: parent ? parent.width : 0
+                }
             }
         }
         Text {
