@@ -1,5 +1,6 @@
 #include "journey_runner.h"
 
+#include "accessibility_audit.h"
 #include "core/async/detached.h"
 #include "data/datasources/remote/traffic_log.h"
 #include "item_finder.h"
@@ -132,6 +133,9 @@ QString JourneyRunner::expected(const JourneyStep &step)
         return QStringLiteral("the module to take %1 %2").arg(step.target, shortened(jsonLine(step.json)));
     case K::screenshot:
         return QStringLiteral("the window saved to ") + step.value;
+    case K::audit:
+        return QStringLiteral("every control on screen named, with a role and at least 44x44, every image described "
+                              "or decorative");
     }
     return {};
 }
@@ -368,6 +372,16 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
             co_return QStringLiteral("cannot write ") + file.absoluteFilePath();
         ProfileHost::print(Json{{"event", "screenshot"}, {"file", file.absoluteFilePath().toStdString()}});
         co_return std::nullopt;
+    }
+
+    case K::audit: {
+        QQuickWindow *w = window();
+        if (!w)
+            co_return noWindow();
+        const QStringList problems = AccessibilityAudit::problems(*w);
+        if (problems.isEmpty())
+            co_return std::nullopt;
+        co_return QStringLiteral("accessibility faults:\n  ") + problems.join(QStringLiteral("\n  "));
     }
     }
     co_return QStringLiteral("unknown step");

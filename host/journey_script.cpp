@@ -292,6 +292,9 @@ Journey parseJourney(const QString &text, const QString &name, const QString &ba
             step.target = r.word(1, "the method");
             step.json = valueOf(r.at(2, "the value"), baseDir, line);
             r.end(3);
+        } else if (verb == QLatin1String("audit")) {
+            step.kind = K::audit;
+            r.end(1);
         } else if (verb == QLatin1String("screenshot")) {
             step.kind = K::screenshot;
             step.value = r.word(1, "the file");

@@ -35,6 +35,7 @@ struct JourneyStep
         answer,        // answers the held host call `target` with `json`
         send,          // the host calls the module's method `target` with `json` (as JSON text)
         screenshot,    // the window to the file `value`
+        audit,         // what is on screen passes the accessibility audit
     };
 
     Kind kind = Kind::start;

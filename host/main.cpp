@@ -3,17 +3,19 @@
 //
 //   corvela-host [--profile FILE] [--unattended] [--quick-booking FILE]
 //                [--offscreen] [--screenshot FILE] [--after MS]
-//                [--journey FILE] [--sandbox [--fixtures DIR]] [--data DIR]
+//                [--journey FILE] [--sandbox [--fixtures DIR]] [--data DIR] [--first-frame-with NAME]...
 //
 // --journey runs a scripted journey (host/journeys/README.md) and exits with its result;
 // --sandbox starts the stand-in back end in this process on a free port (with the fixtures of
 // --fixtures DIR, otherwise its own); --data keeps the module's store, preferences and caches in
-// DIR (a journey gets a fresh temporary one).
+// DIR (a journey gets a fresh temporary one); --first-frame-with prints one line at the first
+// frame that shows every NAME (bench_startup).
 
 #include "main.h"
 #include "config/settings.h"
 #include "core/async/detached.h"
 #include "core/platform/fixed_location_service.h"
+#include "first_frame_probe.h"
 #include "injector/injector.h"
 #include "journey_runner.h"
 #include "platform_channel/module_host.h"
@@ -24,6 +26,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -83,6 +86,8 @@ void useDataFolder(const QString &dir)
 
 int main(int argc, char *argv[])
 {
+    QElapsedTimer sinceMain;
+    sinceMain.start();
     // The platform and the data folders are chosen before the application exists.
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--offscreen") == 0)
@@ -130,8 +135,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption dataOption(QStringLiteral("data"),
                                         QStringLiteral("Folder for the module's store, preferences and caches."),
                                         QStringLiteral("dir"));
+    const QCommandLineOption firstFrameOption(
+        QStringLiteral("first-frame-with"),
+        QStringLiteral("Print a line at the first frame showing this accessible name or text (repeatable)."),
+        QStringLiteral("name"));
     parser.addOptions({profileOption, unattendedOption, quickBookingOption, offscreenOption, screenshotOption,
-                       afterOption, journeyOption, sandboxOption, fixturesOption, dataOption});
+                       afterOption, journeyOption, sandboxOption, fixturesOption, dataOption, firstFrameOption});
     parser.process(app);
 
     std::optional<host::Journey> journey;
@@ -227,6 +236,11 @@ int main(int argc, char *argv[])
         start();
     }
 
+    std::unique_ptr<host::FirstFrameProbe> firstFrame;
+    if (parser.isSet(firstFrameOption))
+        firstFrame = std::make_unique<host::FirstFrameProbe>(
+            parser.values(firstFrameOption), [&rootView] { return rootView->window(); }, sinceMain);
+
     // Sent once the module shows (its handler is installed by then), however long start-up takes.
     QTimer quickBookingWait;
     if (quickBooking) {
@@ -260,6 +274,7 @@ int main(int argc, char *argv[])
     const int code = app.exec();
     // The module goes before the application it lives in.
     ModuleHost::attach(nullptr);
+    firstFrame.reset();
     rootView.reset();
     injector().reset();
     return status ? status : code;

@@ -40,8 +40,10 @@ Item {
                 anchors.fill: parent
                 visible: entry.isDialog
                 color: "#73000000"
+                // Not a control of its own for screen readers: the dialog's buttons close it.
                 MouseArea {
                     anchors.fill: parent
+                    Accessible.ignored: true
                     onClicked: entry.route.tapOutside()
                 }
             }
@@ -50,9 +52,10 @@ Item {
                 anchors.fill: parent
                 visible: !entry.isDialog
                 color: Theme.background
-                // A page takes every tap that its own view leaves.
+                // A page takes every tap that its own view leaves (nothing a screen reader offers).
                 MouseArea {
                     anchors.fill: parent
+                    Accessible.ignored: true
                 }
             }
 

@@ -1,0 +1,168 @@
+// Start-up time and memory of the module against the floor, in one run, alternating:
+//   bare:   bare_quick_window (one rectangle, one text) from process start to its first frame;
+//   module: corvela-host with the module against the sandbox on loopback (served by this
+//           process), from process start to the first frame that shows the home screen.
+// One warm-up pair, then five of each, offscreen. Each process is stopped once its first frame
+// is reported; its peak resident memory (VmHWM) is read just before. Build in Release.
+// Usage: bench_startup [--runs N] [--show NAME]...   (NAME: what the home frame must show)
+// The last line printed is "startup ratio: T, rss ratio: M" (module over bare, medians).
+
+#include "sandbox_server.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+using namespace corvela;
+
+namespace {
+
+struct Sample
+{
+    double ms = 0;        // process start to the reported first frame
+    double mainMs = -1;   // the part after main began, when the program reports it
+    double configMs = -1; // process start to the module's first host call
+    double rssMiB = 0;    // peak resident memory at that frame
+};
+
+double peakRssMiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+// Starts `program`, waits (running the event loop, so the sandbox answers) for a line of its
+// standard output that contains `marker`, measures and stops it.
+std::optional<Sample> measure(const QString &program, const QStringList &arguments, const QByteArray &marker,
+                              const QProcessEnvironment &environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    Sample sample;
+    bool done = false;
+    QByteArray pending;
+    QElapsedTimer clock;
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, [&] {
+        pending += process.readAllStandardOutput();
+        qsizetype end;
+        while (!done && (end = pending.indexOf('\n')) >= 0) {
+            const QByteArray line = pending.left(end);
+            pending.remove(0, end + 1);
+            if (sample.configMs < 0 && line.contains("\"method\""))
+                sample.configMs = clock.nsecsElapsed() / 1e6;
+            if (!line.contains(marker))
+                continue;
+            sample.ms = clock.nsecsElapsed() / 1e6;
+            sample.rssMiB = peakRssMiB(process.processId());
+            if (const qsizetype at = line.indexOf("\"ms\":"); at >= 0)
+                sample.mainMs = line.mid(at + 5).split(',').first().split('}').first().toDouble();
+            done = true;
+        }
+    });
+    clock.start();
+    process.start(program, arguments);
+    QElapsedTimer waited;
+    waited.start();
+    while (!done && waited.elapsed() < 60000 && process.state() != QProcess::NotRunning)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    process.kill();
+    process.waitForFinished(5000);
+    if (!done)
+        return std::nullopt;
+    return sample;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    int runs = 5;
+    QStringList shows;
+    for (qsizetype i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--runs"))
+            runs = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--show"))
+            shows.append(args[++i]);
+    }
+    if (shows.isEmpty())
+        shows = {QStringLiteral("HomeScreen")};
+
+    const QDir here(QCoreApplication::applicationDirPath());
+    const QString bare = here.filePath(QStringLiteral("bare_quick_window"));
+    const QString host = here.filePath(QStringLiteral("../host/corvela-host"));
+    for (const QString &program : {bare, host})
+        if (!QFile::exists(program)) {
+            std::fprintf(stderr, "bench_startup: %s is not built\n", qPrintable(program));
+            return 1;
+        }
+
+    sandbox::SandboxServer sandbox;
+    QTemporaryDir work;
+    const QString settingsPath = work.filePath(QStringLiteral("settings.json"));
+    QFile settings(settingsPath);
+    if (!work.isValid() || sandbox.start(0) == 0 || !settings.open(QIODevice::WriteOnly) ||
+        settings.write(sandbox.settingsJson()) < 0) {
+        std::fprintf(stderr, "bench_startup: cannot start the sandbox\n");
+        return 1;
+    }
+    settings.close();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("CORVELA_SETTINGS"), settingsPath);
+    QStringList hostArgs{QStringLiteral("--offscreen"), QStringLiteral("--data"),
+                         work.filePath(QStringLiteral("data"))};
+    for (const QString &name : std::as_const(shows))
+        hostArgs << QStringLiteral("--first-frame-with") << name;
+
+    std::vector<double> bareMs, bareRss, moduleMs, moduleRss, moduleMain, moduleConfig;
+    for (int run = -1; run < runs; ++run) { // run -1 warms the caches up
+        const auto b = measure(bare, {}, "first frame", environment);
+        const auto m = measure(host, hostArgs, "\"firstFrame\"", environment);
+        if (!b || !m) {
+            std::fprintf(stderr, "bench_startup: %s reported no first frame\n", !b ? "the bare window" : "the host");
+            return 1;
+        }
+        if (run < 0)
+            continue;
+        std::printf("run %d: bare %.1f ms %.1f MiB, module %.1f ms (main %.1f, first host call %.1f) %.1f MiB\n",
+                    run + 1, b->ms, b->rssMiB, m->ms, m->mainMs, m->configMs, m->rssMiB);
+        bareMs.push_back(b->ms);
+        bareRss.push_back(b->rssMiB);
+        moduleMs.push_back(m->ms);
+        moduleRss.push_back(m->rssMiB);
+        moduleMain.push_back(m->mainMs);
+        moduleConfig.push_back(m->configMs);
+    }
+    const double t = median(moduleMs) / median(bareMs), r = median(moduleRss) / median(bareRss);
+    std::printf("module waits for: %s\n", qPrintable(shows.join(QStringLiteral(", "))));
+    std::printf("bare: median %.1f ms, %.1f MiB\n", median(bareMs), median(bareRss));
+    std::printf("module: median %.1f ms (before main %.1f, to first host call %.1f), %.1f MiB\n", median(moduleMs),
+                median(moduleMs) - median(moduleMain), median(moduleConfig), median(moduleRss));
+    std::printf("startup ratio: %.2f, rss ratio: %.2f\n", t, r);
+    return 0;
+}
