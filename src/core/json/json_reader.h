@@ -89,12 +89,13 @@ public:
     {
         return at(key).asList(std::forward<F>(read));
     }
-    template<typename F>
-    auto optList(std::string_view key, F &&read) const -> std::optional<decltype(at(key).asList(std::forward<F>(read)))>
+    template<typename F> auto optList(std::string_view key, F &&read) const
     {
+        // Named in the body, where the class is complete (clang refuses it in the signature).
+        using List = decltype(at(key).asList(std::forward<F>(read)));
         if (const auto member = optAt(key))
-            return member->asList(std::forward<F>(read));
-        return std::nullopt;
+            return std::optional<List>(member->asList(std::forward<F>(read)));
+        return std::optional<List>();
     }
     template<typename F> auto object(std::string_view key, F &&read) const
     {
