@@ -36,6 +36,14 @@ void AppShell::registerServices(Injector &injector) const
     injector.registerSingleton<ToastUtil>(m_toasts);
 }
 
+void AppShell::setLocationService(std::shared_ptr<LocationService> service)
+{
+    if (service == m_locationService)
+        return;
+    m_locationService = std::move(service);
+    Q_EMIT locationServiceChanged();
+}
+
 void AppShell::install(QQmlEngine &engine)
 {
     // The module's qmldir sits at the root of the resources; its QML views are found through it.

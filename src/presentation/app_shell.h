@@ -12,6 +12,7 @@
 #include "config/language.h"
 #include "config/routes/app_routes.h"
 #include "config/routes/navigator.h"
+#include "core/platform/location_service.h"
 #include "presentation/localization.h"
 #include "presentation/view/screen_context.h"
 #include "utils/toast_util.h"
@@ -37,6 +38,8 @@ class AppShell : public QObject
     Q_PROPERTY(corvela::Navigator *navigator READ navigatorPtr CONSTANT)
     Q_PROPERTY(corvela::Localization *localization READ localizationPtr CONSTANT)
     Q_PROPERTY(corvela::ToastUtil *toasts READ toastsPtr CONSTANT)
+    // The device's location facility, for the maps' device-location dot; null when none is set.
+    Q_PROPERTY(corvela::LocationService *locationService READ locationService NOTIFY locationServiceChanged)
 public:
     // Builds the route for a name and argument with the shell's screen services, or nothing.
     using Routes = std::function<std::unique_ptr<Route>(const ScreenContext &services, const QString &name,
@@ -51,6 +54,9 @@ public:
     ToastUtil &toasts() const { return *m_toasts; }
     // The services every screen is given (without a route of its own).
     const ScreenContext &context() const { return m_context; }
+    LocationService *locationService() const { return m_locationService.get(); }
+    // Start-up hands over the registry's location facility; the shell keeps it alive.
+    void setLocationService(std::shared_ptr<LocationService> service);
 
     // Makes the navigator, the translations and the toasts the single ones of the registry.
     void registerServices(Injector &injector) const;
@@ -67,6 +73,9 @@ public:
     // The engine's shell (the QML singleton).
     static AppShell *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
+Q_SIGNALS:
+    void locationServiceChanged();
+
 private:
     Navigator *navigatorPtr() const { return m_navigator.get(); }
     Localization *localizationPtr() const { return m_localization.get(); }
@@ -76,6 +85,7 @@ private:
     std::shared_ptr<ToastUtil> m_toasts;
     std::shared_ptr<Navigator> m_navigator;
     ScreenContext m_context;
+    std::shared_ptr<LocationService> m_locationService;
 };
 
 } // namespace corvela

@@ -1,5 +1,6 @@
 #include "presentation/quick_root_view.h"
 
+#include "core/platform/location_service.h"
 #include "injector/injector.h"
 #include "native_channel/native_channel.h"
 #include "presentation/app_shell.h"
@@ -31,6 +32,8 @@ void QuickRootView::show(const QLocale &locale)
     m_shell = std::make_unique<AppShell>(language);
     m_engine = std::make_unique<QQmlEngine>();
     m_shell->registerServices(m_registry);
+    if (m_registry.isRegistered<LocationService>())
+        m_shell->setLocationService(m_registry.get<LocationService>());
 
     // The host may ask for a quick booking as soon as the module shows; the home screen installs
     // its own handler again when it starts.

@@ -5,7 +5,9 @@
 #include "domain/entities/route_stop.h"
 #include "presentation/view/placeholder/placeholder_screen.h"
 #include "presentation/view/screen_add_save_place/add_save_place_screen.h"
+#include "presentation/view/screen_confirm_destination/confirm_destination_screen.h"
 #include "presentation/view/screen_list_save_place/list_save_place_screen.h"
+#include "presentation/view/screen_pick_address/pick_address_screen.h"
 #include "presentation/view/screen_promo_code/promo_code_list_screen.h"
 #include "presentation/view/screen_promo_code_detail/promo_code_detail_screen.h"
 
@@ -53,8 +55,8 @@ std::unique_ptr<Route> AppRoutes::onGenerateRoutes(const ScreenContext &services
             return placeholderRoute(services, name, {}, QStringLiteral("AddLocationScreen"));
         BookingParams params;
         params.routeStops = argument.value<QList<RouteStop>>();
-        return placeholderRoute(services, name, QVariant::fromValue(params),
-                                QStringLiteral("ConfirmDestinationScreen"));
+        return screenRoute<ConfirmDestinationScreen, PickAddressCubit>(services, name, QVariant::fromValue(params),
+                                                                       params);
     }
     if (name == RouteNames::booking)
         return placeholderRoute(services, name, argument, QStringLiteral("BookingScreen"));
@@ -82,9 +84,11 @@ std::unique_ptr<Route> AppRoutes::onGenerateRoutes(const ScreenContext &services
     if (name == RouteNames::addSingleLocation)
         return placeholderRoute(services, name, {}, QStringLiteral("AddSingleLocationScreen"));
     if (name == RouteNames::pickAddress)
-        return placeholderRoute(services, name, argument, QStringLiteral("PickAddressScreen"));
+        return screenRoute<PickAddressScreen, PickAddressCubit>(services, name, argument,
+                                                                argument.value<PickAddressArguments>());
     if (name == RouteNames::confirmDestination)
-        return placeholderRoute(services, name, argument, QStringLiteral("ConfirmDestinationScreen"));
+        return screenRoute<ConfirmDestinationScreen, PickAddressCubit>(services, name, argument,
+                                                                       argument.value<BookingParams>());
     if (name == RouteNames::inputCode)
         return placeholderRoute(services, name, argument, QStringLiteral("InputCodeScreen"));
     if (name == RouteNames::forOtherBooking)

@@ -10,6 +10,7 @@
 #include "presentation/blocs/add_location/add_location_cubit.h"
 #include "presentation/blocs/add_save_place/add_save_place_cubit.h"
 #include "presentation/blocs/list_save_place/list_save_place_cubit.h"
+#include "presentation/blocs/pick_address/pick_address_cubit.h"
 #include "presentation/blocs/promo_code/promo_code_cubit.h"
 #include "presentation/view/placeholder/placeholder_screen.h"
 #include "presentation/view/screen_add_save_place/add_save_place_screen.h"
@@ -82,6 +83,8 @@ private Q_SLOTS:
         injector().registerFactory<AddSavePlaceCubit>([] { return std::make_shared<AddSavePlaceCubit>(nullptr); });
         injector().registerFactory<PromoCodeCubit>(
             [] { return std::make_shared<PromoCodeCubit>(nullptr, nullptr, nullptr); });
+        injector().registerFactory<PickAddressCubit>(
+            [] { return std::make_shared<PickAddressCubit>(nullptr, nullptr); });
     }
 
     void cleanupTestCase() { injector().reset(); }

@@ -16,11 +16,14 @@ PickAddressCubit::PickAddressCubit(std::shared_ptr<GetNearByLocationsUseCase> ge
 void PickAddressCubit::_getTargetAddress(const LatLng &position, double limit)
 {
     m_targetAddress.reset();
-    for (const RouteStop &candidate : std::as_const(m_candidates)) {
+    m_targetIndex.reset();
+    for (qsizetype i = 0; i < m_candidates.size(); ++i) {
+        const RouteStop &candidate = m_candidates.at(i);
         const double d = GeoMath::distance(position.latitude, position.longitude, candidate.lat, candidate.lng);
         if (d < limit) {
             m_targetAddress = candidate;
             m_targetAddress->initDefaultEntrance();
+            m_targetIndex = i;
             limit = d;
         }
     }
@@ -37,6 +40,7 @@ void PickAddressCubit::initTargetAddress(const RouteStop &routeStop)
 {
     m_targetAddress = routeStop;
     m_candidates = {routeStop};
+    m_targetIndex = 0;
     emit(ConfirmBtnState{true});
     emit(PickAddressState{m_candidates, m_targetAddress});
 }
@@ -47,6 +51,7 @@ QCoro::Task<> PickAddressCubit::geoLocation(LatLng position)
     const auto geo = m_getGeoLocation;
     const auto nearBy = m_getNearByLocations;
     m_candidates.clear();
+    m_targetIndex.reset();
 
     const auto reverse = co_await geo->call(GetGeoLocationParams{position.latitude, position.longitude});
     if (!self)
@@ -91,6 +96,17 @@ QCoro::Task<> PickAddressCubit::onMapCameraMoved(LatLng position)
         co_return;
     }
     co_await geoLocation(position);
+}
+
+bool PickAddressCubit::selectEntrance(qsizetype index)
+{
+    if (!m_targetAddress || !m_targetAddress->entrances || index < 0 || index >= m_targetAddress->entrances->size())
+        return false;
+    for (qsizetype i = 0; i < m_targetAddress->entrances->size(); ++i)
+        (*m_targetAddress->entrances)[i].isSelected = i == index;
+    if (m_targetIndex && *m_targetIndex < m_candidates.size())
+        m_candidates[*m_targetIndex].entrances = m_targetAddress->entrances;
+    return true;
 }
 
 } // namespace corvela

@@ -34,6 +34,10 @@ public:
     QCoro::Task<> geoLocation(LatLng position);
     void onMapCameraMoving();
     QCoro::Task<> onMapCameraMoved(LatLng position);
+    // The entrance `index` of the target becomes its only selected one, in the target and in the
+    // candidate it came from, so that coming back to that place keeps the choice. Emits nothing:
+    // the screen redraws the choice itself. False when there is no such entrance.
+    bool selectEntrance(qsizetype index);
 
 private:
     // The nearest candidate closer than `limit` (first of equals), with its default entrance.
@@ -44,6 +48,8 @@ private:
     std::shared_ptr<GetGeoLocationUseCase> m_getGeoLocation;
     QList<RouteStop> m_candidates;
     std::optional<RouteStop> m_targetAddress;
+    // Where the target stands in `m_candidates`.
+    std::optional<qsizetype> m_targetIndex;
     std::optional<LatLng> m_lastCameraTarget;
 };
 

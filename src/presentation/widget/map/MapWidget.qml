@@ -69,7 +69,11 @@ Item {
                 id: mapLoader
                 anchors.fill: parent
                 active: root.delayMilliseconds < 1
-                sourceComponent: MapView {}
+                // Named for screen readers, and for journeys that drag the map.
+                sourceComponent: MapView {
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: Shell.localization.tr("map")
+                }
                 onLoaded: mapState.mapView = item
             }
 
