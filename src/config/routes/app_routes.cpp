@@ -6,6 +6,7 @@
 #include "presentation/view/placeholder/placeholder_screen.h"
 #include "presentation/view/screen_add_save_place/add_save_place_screen.h"
 #include "presentation/view/screen_confirm_destination/confirm_destination_screen.h"
+#include "presentation/view/screen_home/home_screen.h"
 #include "presentation/view/screen_list_save_place/list_save_place_screen.h"
 #include "presentation/view/screen_pick_address/pick_address_screen.h"
 #include "presentation/view/screen_promo_code/promo_code_list_screen.h"
@@ -47,7 +48,7 @@ std::unique_ptr<Route> AppRoutes::onGenerateRoutes(const ScreenContext &services
                                                    const QVariant &argument)
 {
     if (name == RouteNames::home)
-        return placeholderRoute(services, name, {}, QStringLiteral("HomeScreen"));
+        return screenRoute<HomeScreen, HomeCubit>(services, name, {});
     if (name == RouteNames::addLocation)
         return placeholderRoute(services, name, argument, QStringLiteral("AddLocationScreen"));
     if (name == RouteNames::quickBooking) {

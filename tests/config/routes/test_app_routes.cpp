@@ -9,6 +9,7 @@
 #include "presentation/app_shell.h"
 #include "presentation/blocs/add_location/add_location_cubit.h"
 #include "presentation/blocs/add_save_place/add_save_place_cubit.h"
+#include "presentation/blocs/home/home_cubit.h"
 #include "presentation/blocs/list_save_place/list_save_place_cubit.h"
 #include "presentation/blocs/pick_address/pick_address_cubit.h"
 #include "presentation/blocs/promo_code/promo_code_cubit.h"
@@ -76,6 +77,11 @@ private Q_SLOTS:
         injector().registerFactory<CounterCubit>([] { return std::make_shared<CounterCubit>(); });
         injector().registerFactory<TextCubit>([] { return std::make_shared<TextCubit>(); });
         // The state holders of the screens the table builds; none is started here.
+        injector().registerFactory<HomeCubit>([] {
+            HomeCubit::Dependencies none;
+            none.eventBus = std::make_shared<EventBus>();
+            return std::make_shared<HomeCubit>(none);
+        });
         injector().registerFactory<ListSavePlaceCubit>([] { return std::make_shared<ListSavePlaceCubit>(nullptr); });
         injector().registerFactory<AddLocationCubit>([] {
             return std::make_shared<AddLocationCubit>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);

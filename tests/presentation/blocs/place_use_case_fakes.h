@@ -31,7 +31,12 @@ public:
         : GetCurrentLocationUserCase(nullptr, nullptr)
     {}
     std::optional<RouteStop> answer;
-    QCoro::Task<std::optional<RouteStop>> getCurrentLocationSDK() override { co_return answer; }
+    int asks = 0;
+    QCoro::Task<std::optional<RouteStop>> getCurrentLocationSDK() override
+    {
+        ++asks;
+        co_return answer;
+    }
 };
 
 inline ErrorPtr someError()

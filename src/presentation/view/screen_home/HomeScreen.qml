@@ -1,0 +1,469 @@
+// The home screen: the header with its tag lines and illustration, the destination box, the
+// newest recent places, the saved places scrolling sideways and the pending order to resume.
+// The whole body scrolls.
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Corvela.Ride
+
+Rectangle {
+    id: page
+    required property HomeScreen screen
+    // The device's top inset (status bar); the development host has none.
+    property int topInset: 0
+    readonly property color headerGround: "#E7F6ED"
+    readonly property color savedCircle: "#E6F0FB"
+
+    color: "white"
+    // The screen's handle for journeys and screen readers.
+    Accessible.role: Accessible.Pane
+    Accessible.name: "HomeScreen"
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentHeight: body.height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: body
+            width: scroller.width
+
+            // Header: tag lines on the left, the illustration at the bottom right.
+            Rectangle {
+                id: header
+                width: body.width
+                height: Math.max(headerText.y + headerText.height + 28, page.topInset + 188)
+                color: page.headerGround
+
+                Image {
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    width: Math.min(200, header.width * 0.5)
+                    height: width * 0.75
+                    fillMode: Image.PreserveAspectFit
+                    source: "qrc:/res/image/ic_ride_header.png"
+                    sourceSize.width: 400
+                    sourceSize.height: 300
+                }
+
+                RoundBackButton {
+                    id: backButton
+                    x: 16
+                    y: page.topInset + 12
+                    Accessible.role: Accessible.Button
+                    Accessible.name: Shell.localization.tr("back")
+                    onTapped: page.screen.back()
+                }
+
+                Column {
+                    id: headerText
+                    x: 16
+                    y: backButton.y + backButton.height + 16
+                    width: header.width * 0.52 - 16
+                    spacing: 6
+
+                    Text {
+                        width: parent.width
+                        text: Shell.localization.tr("home_tag_line_1")
+                        wrapMode: Text.WordWrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        color: Theme.darkBlue
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 24
+                        font.bold: true
+                        lineHeight: 1.1
+                    }
+                    Text {
+                        width: parent.width
+                        text: Shell.localization.tr("home_tag_line_2")
+                        wrapMode: Text.WordWrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        color: "#3E5C50"
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 14
+                        lineHeight: 1.15
+                    }
+                }
+            }
+
+            // Destination box.
+            Item {
+                width: body.width
+                height: 88
+
+                Rectangle {
+                    id: destination
+                    x: 16
+                    y: 16
+                    width: parent.width - 32
+                    height: 56
+                    radius: 12
+                    color: destinationMouse.pressed ? "#E8EBEF" : Theme.pageGround
+                    border.color: Theme.divider
+                    Accessible.role: Accessible.Button
+                    Accessible.name: Shell.localization.tr("home_destination_question")
+
+                    Image {
+                        id: destinationIcon
+                        x: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 24
+                        height: 24
+                        source: "qrc:/res/image/ic_destination.png"
+                        sourceSize.width: 48
+                        sourceSize.height: 48
+                    }
+                    Text {
+                        anchors.left: destinationIcon.right
+                        anchors.leftMargin: 12
+                        anchors.right: parent.right
+                        anchors.rightMargin: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Shell.localization.tr("home_destination_question")
+                        elide: Text.ElideRight
+                        color: Theme.darkBlue
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 17
+                        font.bold: true
+                    }
+                    MouseArea {
+                        id: destinationMouse
+                        anchors.fill: parent
+                        onClicked: page.screen.selectDestination()
+                    }
+                }
+            }
+
+            // The newest recent places.
+            Repeater {
+                model: page.screen.recentPlaces
+
+                delegate: Rectangle {
+                    id: recent
+                    required property int index
+                    required property string name
+                    required property string address
+
+                    width: body.width
+                    height: 64
+                    color: recentMouse.pressed ? Theme.pressed : "white"
+                    Accessible.role: Accessible.Button
+                    Accessible.name: recent.name
+
+                    Rectangle {
+                        x: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 36
+                        height: 36
+                        radius: 18
+                        color: Theme.pageGround
+                        Image {
+                            anchors.centerIn: parent
+                            width: 20
+                            height: 20
+                            source: "qrc:/res/image/ic_recent_place.png"
+                            sourceSize.width: 40
+                            sourceSize.height: 40
+                        }
+                    }
+                    Column {
+                        x: 64
+                        width: parent.width - 64 - 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 3
+                        Text {
+                            width: parent.width
+                            text: recent.name
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            color: Theme.text
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 15
+                            font.bold: true
+                        }
+                        Text {
+                            width: parent.width
+                            text: recent.address
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            color: Theme.subtleText
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 13
+                        }
+                    }
+                    Rectangle {
+                        x: 64
+                        anchors.bottom: parent.bottom
+                        width: parent.width - 64
+                        height: 1
+                        color: Theme.divider
+                    }
+                    MouseArea {
+                        id: recentMouse
+                        anchors.fill: parent
+                        onClicked: page.screen.selectRecentPlace(recent.index)
+                    }
+                }
+            }
+
+            // Saved places header.
+            Rectangle {
+                id: savedHeader
+                width: body.width
+                height: 52
+                color: savedHeaderMouse.pressed ? Theme.pressed : "white"
+                Accessible.role: Accessible.Button
+                Accessible.name: Shell.localization.tr("home_saved_place")
+
+                Text {
+                    x: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - 16 - 48
+                    text: Shell.localization.tr("home_saved_place")
+                    elide: Text.ElideRight
+                    color: Theme.darkBlue
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 17
+                    font.bold: true
+                }
+                Image {
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 20
+                    height: 20
+                    source: "qrc:/res/image/ic_arrow_right.png"
+                    sourceSize.width: 40
+                    sourceSize.height: 40
+                }
+                MouseArea {
+                    id: savedHeaderMouse
+                    anchors.fill: parent
+                    onClicked: page.screen.showSavedPlaceList()
+                }
+            }
+
+            // Saved places and add items, scrolling sideways.
+            ListView {
+                id: savedRow
+                width: body.width
+                height: 104
+                orientation: ListView.Horizontal
+                leftMargin: 8
+                rightMargin: 8
+                spacing: 4
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                model: page.screen.savedPlaces
+
+                delegate: Item {
+                    id: saved
+                    required property int index
+                    required property string caption
+                    required property string icon
+                    required property bool isAdd
+
+                    width: 80
+                    height: savedRow.height
+                    Accessible.role: Accessible.Button
+                    Accessible.name: saved.caption
+
+                    Rectangle {
+                        id: circle
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        y: 4
+                        width: 56
+                        height: 56
+                        radius: 28
+                        color: savedMouse.pressed ? Qt.darker(page.savedCircle, 1.06) : page.savedCircle
+                        Image {
+                            anchors.centerIn: parent
+                            width: 28
+                            height: 28
+                            source: "qrc:/" + saved.icon
+                            sourceSize.width: 56
+                            sourceSize.height: 56
+                        }
+                        Rectangle {
+                            visible: saved.isAdd
+                            anchors.right: parent.right
+                            anchors.bottom: parent.bottom
+                            anchors.rightMargin: -2
+                            anchors.bottomMargin: -2
+                            width: 22
+                            height: 22
+                            radius: 11
+                            color: "white"
+                            border.color: Theme.divider
+                            Image {
+                                anchors.centerIn: parent
+                                width: 14
+                                height: 14
+                                source: "qrc:/res/image/ic_plus_orange.png"
+                                sourceSize.width: 28
+                                sourceSize.height: 28
+                            }
+                        }
+                    }
+                    Text {
+                        anchors.top: circle.bottom
+                        anchors.topMargin: 8
+                        x: 4
+                        width: parent.width - 8
+                        horizontalAlignment: Text.AlignHCenter
+                        text: saved.caption
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        color: Theme.text
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 13
+                    }
+                    MouseArea {
+                        id: savedMouse
+                        anchors.fill: parent
+                        onClicked: page.screen.selectSavedItem(saved.index)
+                    }
+                }
+            }
+
+            // The pending order, once there is one.
+            Column {
+                id: pending
+                visible: page.screen.hasPendingOrder
+                width: body.width
+                topPadding: 12
+                bottomPadding: 24
+                spacing: 12
+
+                Rectangle {
+                    width: body.width
+                    height: 8
+                    color: Theme.pageGround
+                }
+                Text {
+                    x: 16
+                    width: parent.width - 32
+                    text: Shell.localization.tr("ready_to_book")
+                    elide: Text.ElideRight
+                    color: Theme.darkBlue
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 17
+                    font.bold: true
+                }
+
+                Rectangle {
+                    id: card
+                    x: 16
+                    width: parent.width - 32
+                    height: cardContent.height + 2
+                    radius: 12
+                    color: cardMouse.pressed ? Theme.pressed : "white"
+                    border.color: Theme.border
+                    Accessible.role: Accessible.Button
+                    Accessible.name: Shell.localization.tr("ready_to_book")
+
+                    MouseArea {
+                        id: cardMouse
+                        anchors.fill: parent
+                        onClicked: page.screen.resumePendingOrder()
+                    }
+
+                    Column {
+                        id: cardContent
+                        x: 1
+                        y: 1
+                        width: parent.width - 2
+
+                        Text {
+                            x: 16
+                            width: parent.width - 32
+                            height: 40
+                            verticalAlignment: Text.AlignVCenter
+                            text: Shell.localization.tr("considering")
+                            elide: Text.ElideRight
+                            color: Theme.subtleText
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 13
+                        }
+                        Rectangle {
+                            width: parent.width
+                            height: 1
+                            color: Theme.divider
+                        }
+
+                        // Stand-in for the shared route stops component.
+                        Column {
+                            width: parent.width
+                            topPadding: 4
+                            bottomPadding: 4
+                            Repeater {
+                                model: page.screen.pendingStops
+                                delegate: Item {
+                                    id: stopRow
+                                    required property int index
+                                    required property string name
+                                    width: card.width
+                                    height: 40
+                                    Accessible.role: Accessible.Button
+                                    Accessible.name: stopRow.name
+                                    Text {
+                                        x: 16
+                                        width: parent.width - 32
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: stopRow.name
+                                        elide: Text.ElideRight
+                                        color: Theme.text
+                                        font.family: Theme.fontFamily
+                                        font.pixelSize: 15
+                                    }
+                                    MouseArea {
+                                        anchors.fill: parent
+                                        onClicked: page.screen.resumePendingOrder()
+                                    }
+                                }
+                            }
+                        }
+
+                        Rectangle {
+                            width: parent.width
+                            height: 48
+                            radius: 11
+                            color: "#FFF6F0"
+                            Rectangle {
+                                width: parent.width
+                                height: 12
+                                color: parent.color
+                            }
+                            Text {
+                                x: 16
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: parent.width - price.width - 48
+                                text: page.screen.pendingServiceName
+                                elide: Text.ElideRight
+                                color: Theme.text
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 15
+                                font.bold: true
+                            }
+                            Text {
+                                id: price
+                                anchors.right: parent.right
+                                anchors.rightMargin: 16
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: page.screen.pendingPrice
+                                color: Theme.primary
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 17
+                                font.bold: true
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
