@@ -10,6 +10,7 @@
 #include "presentation/blocs/add_location/add_location_cubit.h"
 #include "presentation/blocs/add_save_place/add_save_place_cubit.h"
 #include "presentation/blocs/home/home_cubit.h"
+#include "presentation/blocs/place_use_case_fakes.h"
 #include "presentation/blocs/list_save_place/list_save_place_cubit.h"
 #include "presentation/blocs/pick_address/pick_address_cubit.h"
 #include "presentation/blocs/promo_code/promo_code_cubit.h"
@@ -78,9 +79,12 @@ private Q_SLOTS:
         injector().registerFactory<TextCubit>([] { return std::make_shared<TextCubit>(); });
         // The state holders of the screens the table builds; none is started here.
         injector().registerFactory<HomeCubit>([] {
-            HomeCubit::Dependencies none;
-            none.eventBus = std::make_shared<EventBus>();
-            return std::make_shared<HomeCubit>(none);
+            // Every lookup of the home screen fails quietly.
+            return std::make_shared<HomeCubit>(HomeCubit::Dependencies{
+                std::make_shared<test::FakeSavePlaces>(), std::make_shared<test::FakeLocalStops>(),
+                std::make_shared<test::FakePendingOrder>(), std::make_shared<test::FakeOnGoingOrders>(),
+                std::make_shared<AppConfig>(), std::make_shared<test::FakeCurrentLocation>(),
+                std::make_shared<EventBus>()});
         });
         injector().registerFactory<ListSavePlaceCubit>([] { return std::make_shared<ListSavePlaceCubit>(nullptr); });
         injector().registerFactory<AddLocationCubit>([] {
