@@ -395,37 +395,12 @@ Rectangle {
                             color: Theme.divider
                         }
 
-                        // Stand-in for the shared route stops component.
-                        Column {
+                        RouteStopsWidget {
                             width: parent.width
                             topPadding: 4
                             bottomPadding: 4
-                            Repeater {
-                                model: page.screen.pendingStops
-                                delegate: Item {
-                                    id: stopRow
-                                    required property int index
-                                    required property string name
-                                    width: card.width
-                                    height: 40
-                                    Accessible.role: Accessible.Button
-                                    Accessible.name: stopRow.name
-                                    Text {
-                                        x: 16
-                                        width: parent.width - 32
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        text: stopRow.name
-                                        elide: Text.ElideRight
-                                        color: Theme.text
-                                        font.family: Theme.fontFamily
-                                        font.pixelSize: 15
-                                    }
-                                    MouseArea {
-                                        anchors.fill: parent
-                                        onClicked: page.screen.resumePendingOrder()
-                                    }
-                                }
-                            }
+                            routeStops: page.screen.pendingStops
+                            onTap: page.screen.resumePendingOrder()
                         }
 
                         Rectangle {

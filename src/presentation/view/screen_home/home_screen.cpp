@@ -131,7 +131,7 @@ void HomeScreen::setRecentPlaces(QList<RouteStop> places)
 void HomeScreen::setPendingOrder(const PendingOrder &order)
 {
     m_pendingOrder = order;
-    m_pendingStops.reset(order.routeStops);
+    m_pendingStops.setStops(order.routeStops);
     m_pendingServiceName = order.serviceName;
     m_pendingPrice = NumberUtils::formatCurrency(order.totalPrice, order.currency);
     m_hasPendingOrder = true;

@@ -7,6 +7,7 @@
 #include "presentation/view/screen_context.h"
 #include "presentation/view/screen_home/recent_place_list_model.h"
 #include "presentation/view/screen_home/saved_place_item_list_model.h"
+#include "presentation/widget/route_stop_list_model.h"
 
 #include <QObject>
 #include <QProperty>
@@ -32,7 +33,7 @@ class HomeScreen : public QObject
     Q_PROPERTY(QString pendingServiceName READ pendingServiceName NOTIFY pendingOrderChanged BINDABLE
                    bindablePendingServiceName)
     Q_PROPERTY(QString pendingPrice READ pendingPrice NOTIFY pendingOrderChanged BINDABLE bindablePendingPrice)
-    Q_PROPERTY(corvela::RecentPlaceListModel *pendingStops READ pendingStops CONSTANT)
+    Q_PROPERTY(corvela::RouteStopListModel *pendingStops READ pendingStops CONSTANT)
 public:
     HomeScreen(ScreenContext context, std::shared_ptr<HomeCubit> cubit);
     ~HomeScreen() override;
@@ -46,7 +47,7 @@ public:
 
     RecentPlaceListModel *recentPlaces() { return &m_recentPlaces; }
     SavedPlaceItemListModel *savedPlaces() { return &m_savedItems; }
-    RecentPlaceListModel *pendingStops() { return &m_pendingStops; }
+    RouteStopListModel *pendingStops() { return &m_pendingStops; }
     bool hasPendingOrder() const { return m_hasPendingOrder; }
     QBindable<bool> bindableHasPendingOrder() { return &m_hasPendingOrder; }
     QString pendingServiceName() const { return m_pendingServiceName; }
@@ -92,7 +93,7 @@ private:
     bool m_heardState = false;
     RecentPlaceListModel m_recentPlaces;
     SavedPlaceItemListModel m_savedItems;
-    RecentPlaceListModel m_pendingStops;
+    RouteStopListModel m_pendingStops;
     Q_OBJECT_BINDABLE_PROPERTY(HomeScreen, bool, m_hasPendingOrder, &HomeScreen::pendingOrderChanged)
     Q_OBJECT_BINDABLE_PROPERTY(HomeScreen, QString, m_pendingServiceName, &HomeScreen::pendingOrderChanged)
     Q_OBJECT_BINDABLE_PROPERTY(HomeScreen, QString, m_pendingPrice, &HomeScreen::pendingOrderChanged)

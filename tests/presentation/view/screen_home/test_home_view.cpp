@@ -129,13 +129,22 @@ private Q_SLOTS:
         Shown s(language);
         if (filled)
             s.fill();
-        QVERIFY(s.open());
+        QQuickItem *page = s.open();
+        QVERIFY(page);
         const QStringList texts = s.views.texts();
         for (const QString &text : shown)
             QVERIFY2(texts.contains(text), qPrintable(text + " not in " + texts.join('|')));
         for (const QString &text : hidden)
             QVERIFY2(!texts.contains(text), qPrintable(text));
         s.save(QString::fromLatin1(QTest::currentDataTag()));
+        if (filled) { // the rest of the body, with the pending order
+            for (QQuickItem *item : page->findChildren<QQuickItem *>()) {
+                if (item->inherits("QQuickFlickable") && !item->inherits("QQuickListView"))
+                    item->setProperty("contentY", item->property("contentHeight").toReal() - item->height());
+            }
+            s.views.settle();
+            s.save(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral("-end"));
+        }
     }
 
     void destinationBoxOpensRouteEditing()
