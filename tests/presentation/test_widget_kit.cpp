@@ -3,7 +3,9 @@
 // CORVELA_GALLERY_PNG=<file> also saves a picture of the kit gallery.
 
 #include "config/routes/app_routes.h"
+#include "injector/injector.h"
 #include "presentation/app_shell.h"
+#include "presentation/blocs/place_use_case_fakes.h"
 #include "presentation/widget/loading_dialog.h"
 #include "presentation/widget/primary_dialog.h"
 #include "support/source_path.h"
@@ -57,6 +59,8 @@ class WidgetKitTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // The root view opens the home screen.
+        injector().registerFactory<HomeCubit>(&test::quietHomeCubit);
         shell = std::make_unique<AppShell>(Language::en);
         views = std::make_unique<test::ViewRig>(*shell, QSize(390, 500));
     }
@@ -65,6 +69,7 @@ private Q_SLOTS:
     {
         views.reset();
         shell.reset();
+        injector().reset();
     }
 
     void disabledButtonIsGreyAndIgnoresTaps_data()

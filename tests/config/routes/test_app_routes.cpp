@@ -78,14 +78,7 @@ private Q_SLOTS:
         injector().registerFactory<CounterCubit>([] { return std::make_shared<CounterCubit>(); });
         injector().registerFactory<TextCubit>([] { return std::make_shared<TextCubit>(); });
         // The state holders of the screens the table builds; none is started here.
-        injector().registerFactory<HomeCubit>([] {
-            // Every lookup of the home screen fails quietly.
-            return std::make_shared<HomeCubit>(HomeCubit::Dependencies{
-                std::make_shared<test::FakeSavePlaces>(), std::make_shared<test::FakeLocalStops>(),
-                std::make_shared<test::FakePendingOrder>(), std::make_shared<test::FakeOnGoingOrders>(),
-                std::make_shared<AppConfig>(), std::make_shared<test::FakeCurrentLocation>(),
-                std::make_shared<EventBus>()});
-        });
+        injector().registerFactory<HomeCubit>(&test::quietHomeCubit);
         injector().registerFactory<ListSavePlaceCubit>([] { return std::make_shared<ListSavePlaceCubit>(nullptr); });
         injector().registerFactory<AddLocationCubit>([] {
             return std::make_shared<AddLocationCubit>(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);

@@ -11,6 +11,7 @@
 #include "domain/usecases/get_place_detail_use_case.h"
 #include "domain/usecases/get_save_places_use_case.h"
 #include "domain/usecases/get_service_list_use_case.h"
+#include "presentation/blocs/home/home_cubit.h"
 #include "support/fake_use_case.h"
 
 namespace corvela::test {
@@ -42,6 +43,15 @@ public:
 inline ErrorPtr someError()
 {
     return std::make_shared<PlainError>(QStringLiteral("offline"));
+}
+
+// A home state holder whose every lookup fails quietly: for tests that open the route table's "/".
+inline std::shared_ptr<HomeCubit> quietHomeCubit()
+{
+    return std::make_shared<HomeCubit>(HomeCubit::Dependencies{
+        std::make_shared<FakeSavePlaces>(), std::make_shared<FakeLocalStops>(), std::make_shared<FakePendingOrder>(),
+        std::make_shared<FakeOnGoingOrders>(), std::make_shared<AppConfig>(), std::make_shared<FakeCurrentLocation>(),
+        std::make_shared<EventBus>()});
 }
 
 } // namespace corvela::test
