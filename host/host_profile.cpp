@@ -30,6 +30,8 @@ HostProfile HostProfile::load(const QString &path)
     p.currentLocation = member(r, "current_location");
     if (const auto device = r.optAt("device"))
         p.device = FixedLocationService::deviceFromJson(*device);
+    if (const auto contacts = r.optAt("contacts"))
+        p.contacts = FixedContactsService::phoneFromJson(*contacts);
     if (const auto options = r.optList("payment_methods", [](const JsonReader &o) {
             return PaymentOption{o.text("code"), o.optText("method_id"), o.optText("label").value_or(o.text("code"))};
         }))

@@ -5,6 +5,7 @@
 //   "pickup"                 location record for "getPickup" (null: the host fails the call)
 //   "current_location"       location record for "getCurrentLocation" (null: no position)
 //   "device"                 the phone's location facility (FixedLocationService::deviceFromJson)
+//   "contacts"               the phone's address book (FixedContactsService::phoneFromJson)
 //   "payment_methods"        [{"code","method_id","label"}]: what the picker offers
 //   "payment_choice"         object answered to "getOrderPaymentMethod" when unattended (null: closed)
 //   "phone_pattern"          regular expression that "validatePhoneNumber" accepts
@@ -14,6 +15,7 @@
 //                            e.g. to give the user an order in progress
 
 #include "core/json/json_reader.h"
+#include "core/platform/fixed_contacts_service.h"
 #include "core/platform/fixed_location_service.h"
 
 #include <QString>
@@ -35,6 +37,7 @@ struct HostProfile
     Json pickup;
     Json currentLocation;
     FixedLocationService::Device device;
+    FixedContactsService::Phone contacts;
     QList<PaymentOption> paymentMethods;
     Json paymentChoice;
     QString phonePattern;

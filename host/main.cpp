@@ -14,6 +14,7 @@
 #include "main.h"
 #include "config/settings.h"
 #include "core/async/detached.h"
+#include "core/platform/fixed_contacts_service.h"
 #include "core/platform/fixed_location_service.h"
 #include "first_frame_probe.h"
 #include "injector/injector.h"
@@ -207,6 +208,7 @@ int main(int argc, char *argv[])
 
     // The phone's services, registered before the module starts.
     injector().registerSingleton<LocationService>(std::make_shared<FixedLocationService>(profile.device));
+    injector().registerSingleton<ContactsService>(std::make_shared<FixedContactsService>(profile.contacts));
 
     auto rootView = std::make_shared<QuickRootView>(injector(), QSize(390, 844));
     ModuleHost::attach(host.connection(), rootView);

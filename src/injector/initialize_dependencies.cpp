@@ -3,6 +3,7 @@
 #include "config/app_config.h"
 #include "config/settings.h"
 #include "core/event_bus/event_bus.h"
+#include "core/platform/fixed_contacts_service.h"
 #include "core/platform/positioning_location_service.h"
 #include "data/datasources/local/app_database.h"
 #include "data/datasources/local/shared_preferences_wrapper.h"
@@ -176,6 +177,9 @@ void initializeDependencies(std::shared_ptr<AppConfig> config, std::shared_ptr<A
     // may have registered its own before start-up; otherwise the platform's.
     if (!registry.isRegistered<LocationService>())
         registry.registerSingleton<LocationService>(std::make_shared<PositioningLocationService>());
+    // The phone's contacts likewise; a host that provides none leaves an empty address book.
+    if (!registry.isRegistered<ContactsService>())
+        registry.registerSingleton<ContactsService>(std::make_shared<FixedContactsService>());
 
     registerServices(registry, std::move(config), std::move(database));
     registerRepositories(registry);

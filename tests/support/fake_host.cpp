@@ -2,6 +2,9 @@
 
 #include "platform_channel/module_host.h"
 
+#include <QCoroTimer>
+#include <QTimer>
+
 namespace corvela::test {
 
 FakeHost::FakeHost()
@@ -9,6 +12,16 @@ FakeHost::FakeHost()
     connection = std::make_shared<InProcessHostConnection>(
         [this](QString channel, QString method, QVariant arguments) -> QCoro::Task<QVariant> {
             calls.append(Call{channel, method, arguments});
+            if (const auto responder = m_responders.constFind(method); responder != m_responders.constEnd())
+                return [](Reply reply) -> QCoro::Task<QVariant> {
+                    if (reply.delayMs > 0) {
+                        QTimer timer;
+                        timer.setSingleShot(true);
+                        timer.start(reply.delayMs);
+                        co_await qCoro(timer).waitForTimeout();
+                    }
+                    co_return reply.value;
+                }((*responder)(arguments));
             const auto it = m_answers.constFind(method);
             if (it == m_answers.constEnd())
                 return [](QString method) -> QCoro::Task<QVariant> {
@@ -39,6 +52,11 @@ void FakeHost::attachRootView(std::shared_ptr<RootView> rootView)
 void FakeHost::answer(const QString &method, const QVariant &value)
 {
     m_answers.insert(method, Answer{value, std::nullopt});
+}
+
+void FakeHost::respond(const QString &method, std::function<Reply(const QVariant &)> reply)
+{
+    m_responders.insert(method, std::move(reply));
 }
 
 void FakeHost::fail(const QString &method, const QString &message)

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QList>
 
+#include <functional>
+
 #include <memory>
 
 namespace corvela::test {
@@ -32,6 +34,14 @@ public:
 
     // The host answers `method` with `value` (a method without an answer is not implemented).
     void answer(const QString &method, const QVariant &value);
+    // The host answers `method` per call: `reply(arguments)` gives the value and how long the host
+    // takes (answers then arrive in the order their delays end, not the order of the calls).
+    struct Reply
+    {
+        QVariant value;
+        int delayMs = 0;
+    };
+    void respond(const QString &method, std::function<Reply(const QVariant &arguments)> reply);
     // The host fails `method` with a PlatformError.
     void fail(const QString &method, const QString &message = QStringLiteral("host failed"));
 
@@ -52,6 +62,7 @@ private:
         std::optional<QString> failure;
     };
     QHash<QString, Answer> m_answers;
+    QHash<QString, std::function<Reply(const QVariant &)>> m_responders;
 };
 
 } // namespace corvela::test

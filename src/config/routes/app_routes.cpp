@@ -1,11 +1,14 @@
 #include "config/routes/app_routes.h"
 
 #include "config/routes/route_names.h"
+#include "core/platform/contacts_service.h"
 #include "domain/entities/booking_params.h"
+#include "domain/entities/for_other_booking_info.h"
 #include "domain/entities/route_stop.h"
 #include "presentation/view/placeholder/placeholder_screen.h"
 #include "presentation/view/screen_add_save_place/add_save_place_screen.h"
 #include "presentation/view/screen_confirm_destination/confirm_destination_screen.h"
+#include "presentation/view/screen_for_orther_booking/screen_for_other_booking.h"
 #include "presentation/view/screen_home/home_screen.h"
 #include "presentation/view/screen_list_save_place/list_save_place_screen.h"
 #include "presentation/view/screen_pick_address/pick_address_screen.h"
@@ -93,7 +96,8 @@ std::unique_ptr<Route> AppRoutes::onGenerateRoutes(const ScreenContext &services
     if (name == RouteNames::inputCode)
         return placeholderRoute(services, name, argument, QStringLiteral("InputCodeScreen"));
     if (name == RouteNames::forOtherBooking)
-        return placeholderRoute(services, name, argument, QStringLiteral("ScreenForOtherBooking"));
+        return screenRoute<ScreenForOtherBooking>(services, name, argument, injector().get<ContactsService>(),
+                                                  routeResult<ForOtherBookingInfo>(argument));
     if (const auto orderId = bookingLinkOrderId(name)) {
         BookingParams params;
         params.orderId = *orderId;

@@ -12,10 +12,13 @@ Column {
     property list<QtObject> inputFormatters
     property int inputMethodHints: Qt.ImhNone
     property string suffixIcon
+    // The accessible name of a tappable suffix icon (its tap is `suffixTapped`).
+    property string suffixName
     readonly property bool focused: input.activeFocus
     readonly property bool showsClear: suffixIcon === "" && focused && text.length > 0
     signal changed(string text)
     signal submitted(string text)
+    signal suffixTapped
 
     spacing: 4
     width: 320
@@ -85,6 +88,13 @@ Column {
                 source: field.suffixIcon !== "" ? "qrc:/" + field.suffixIcon : ""
                 sourceSize.width: 48
                 sourceSize.height: 48
+                Accessible.role: Accessible.Button
+                Accessible.name: field.suffixName
+                MouseArea {
+                    anchors.fill: parent
+                    anchors.margins: -10
+                    onClicked: field.suffixTapped()
+                }
             }
             Rectangle {
                 objectName: "clearButton"
