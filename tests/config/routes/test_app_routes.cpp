@@ -3,6 +3,7 @@
 #include "config/routes/add_location_arguments.h"
 #include "config/routes/app_routes.h"
 #include "core/async/detached.h"
+#include "core/platform/fixed_contacts_service.h"
 #include "domain/entities/booking_params.h"
 #include "domain/entities/for_other_booking_info.h"
 #include "injector/injector.h"
@@ -88,6 +89,8 @@ private Q_SLOTS:
             [] { return std::make_shared<PromoCodeCubit>(nullptr, nullptr, nullptr); });
         injector().registerFactory<PickAddressCubit>(
             [] { return std::make_shared<PickAddressCubit>(nullptr, nullptr); });
+        // The phone's contacts, which the for-other-booking screen reads.
+        injector().registerSingleton<ContactsService>(std::make_shared<FixedContactsService>());
     }
 
     void cleanupTestCase() { injector().reset(); }
