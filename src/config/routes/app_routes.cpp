@@ -6,7 +6,9 @@
 #include "domain/entities/for_other_booking_info.h"
 #include "domain/entities/route_stop.h"
 #include "presentation/view/placeholder/placeholder_screen.h"
+#include "presentation/view/screen_add_location/add_location_screen.h"
 #include "presentation/view/screen_add_save_place/add_save_place_screen.h"
+#include "presentation/view/screen_add_single_location/add_single_location_screen.h"
 #include "presentation/view/screen_confirm_destination/confirm_destination_screen.h"
 #include "presentation/view/screen_for_orther_booking/screen_for_other_booking.h"
 #include "presentation/view/screen_home/home_screen.h"
@@ -53,10 +55,12 @@ std::unique_ptr<Route> AppRoutes::onGenerateRoutes(const ScreenContext &services
     if (name == RouteNames::home)
         return screenRoute<HomeScreen, HomeCubit>(services, name, {});
     if (name == RouteNames::addLocation)
-        return placeholderRoute(services, name, argument, QStringLiteral("AddLocationScreen"));
+        return screenRoute<AddLocationScreen, AddLocationCubit>(services, name, argument,
+                                                                routeResult<AddLocationArguments>(argument));
     if (name == RouteNames::quickBooking) {
         if (!hasArgument(argument))
-            return placeholderRoute(services, name, {}, QStringLiteral("AddLocationScreen"));
+            return screenRoute<AddLocationScreen, AddLocationCubit>(services, name, {},
+                                                                    std::optional<AddLocationArguments>());
         BookingParams params;
         params.routeStops = argument.value<QList<RouteStop>>();
         return screenRoute<ConfirmDestinationScreen, PickAddressCubit>(services, name, QVariant::fromValue(params),
@@ -86,7 +90,7 @@ std::unique_ptr<Route> AppRoutes::onGenerateRoutes(const ScreenContext &services
     if (name == RouteNames::savePlaceList)
         return screenRoute<ListSavePlaceScreen, ListSavePlaceCubit, AddLocationCubit>(services, name, {});
     if (name == RouteNames::addSingleLocation)
-        return placeholderRoute(services, name, {}, QStringLiteral("AddSingleLocationScreen"));
+        return screenRoute<AddSingleLocationScreen, AddLocationCubit>(services, name, {});
     if (name == RouteNames::pickAddress)
         return screenRoute<PickAddressScreen, PickAddressCubit>(services, name, argument,
                                                                 argument.value<PickAddressArguments>());

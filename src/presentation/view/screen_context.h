@@ -45,6 +45,15 @@ public:
         return std::make_unique<BlocListenerWidget<CubitT>>(cubit, *m_navigator, *m_toasts, std::move(onState));
     }
 
+    // Like `listen`, without the general feedback: for a screen that shows the loading indicator
+    // only in some cases and calls showLoading/hideLoading itself.
+    template<typename CubitT>
+    std::unique_ptr<BlocListenerWidget<CubitT>>
+    listenQuietly(CubitT &cubit, typename BlocListenerWidget<CubitT>::Listener onState) const
+    {
+        return std::make_unique<BlocListenerWidget<CubitT>>(cubit, *m_navigator, *m_toasts, std::move(onState), false);
+    }
+
     // Dialogs (closed by their own buttons, which then run the action).
     PrimaryDialog *showPrimaryDialog(const QString &message, std::function<void()> onPositiveTap,
                                      const QString &positiveTitle,

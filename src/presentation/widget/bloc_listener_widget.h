@@ -50,11 +50,15 @@ public:
     using State = std::decay_t<decltype(std::declval<const CubitT &>().state())>;
     using Listener = std::function<void(const State &)>;
 
-    BlocListenerWidget(CubitT &cubit, Navigator &navigator, ToastUtil &toasts, Listener listener = {})
+    // `generalFeedback` false: states go to the listener only (for screens that decide themselves
+    // when the indicator shows).
+    BlocListenerWidget(CubitT &cubit, Navigator &navigator, ToastUtil &toasts, Listener listener = {},
+                       bool generalFeedback = true)
         : m_cubit(&cubit)
         , m_navigator(&navigator)
         , m_toasts(&toasts)
         , m_listener(std::move(listener))
+        , m_generalFeedback(generalFeedback)
     {
         m_connection = QObject::connect(&cubit, &CubitBase::stateChanged, &cubit, [this] { onState(); });
     }
@@ -67,7 +71,7 @@ private:
     {
         // The listener may close the screen; keep the state it is given alive meanwhile.
         const State state = m_cubit->state();
-        if (m_navigator && m_toasts)
+        if (m_generalFeedback && m_navigator && m_toasts)
             showGeneralState(state, *m_navigator, *m_toasts);
         if (m_listener)
             m_listener(state);
@@ -77,6 +81,7 @@ private:
     QPointer<Navigator> m_navigator;
     QPointer<ToastUtil> m_toasts;
     Listener m_listener;
+    bool m_generalFeedback = true;
     QMetaObject::Connection m_connection;
 };
 

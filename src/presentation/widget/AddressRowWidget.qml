@@ -1,0 +1,67 @@
+// One row of an address list: an icon, a title and a one-line subtitle, a divider indented to the
+// text; the whole row is one button named after its title.
+import QtQuick
+import Corvela.Ride
+
+Rectangle {
+    id: placeRow
+    property string icon
+    property string title
+    property string subtitle
+    property color titleColor: Theme.text
+    signal tapped
+
+    implicitWidth: 358
+    height: 64
+    color: placeMouse.pressed ? Theme.pressed : "white"
+    Accessible.role: Accessible.Button
+    Accessible.name: placeRow.title
+
+    Image {
+        x: 16
+        anchors.verticalCenter: parent.verticalCenter
+        width: 24
+        height: 24
+        source: placeRow.icon
+        sourceSize.width: 48
+        sourceSize.height: 48
+    }
+    Column {
+        x: 56
+        width: parent.width - 56 - 16
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 3
+        Text {
+            width: parent.width
+            text: placeRow.title
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: placeRow.titleColor
+            font.family: Theme.fontFamily
+            font.pixelSize: 16
+            font.weight: Font.DemiBold
+        }
+        Text {
+            width: parent.width
+            visible: text !== ""
+            text: placeRow.subtitle
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: Theme.subtleText
+            font.family: Theme.fontFamily
+            font.pixelSize: 13
+        }
+    }
+    Rectangle {
+        x: 56
+        anchors.bottom: parent.bottom
+        width: parent.width - 56
+        height: 1
+        color: Theme.divider
+    }
+    MouseArea {
+        id: placeMouse
+        anchors.fill: parent
+        onClicked: placeRow.tapped()
+    }
+}
