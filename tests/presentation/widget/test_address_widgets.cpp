@@ -2,12 +2,12 @@
 // entrance choice in a search answer, the search row in a real window (what it shows on rebuild,
 // focus, clear and its right button) and the entrance block (folding, "see all", pickup rules).
 
+#include "presentation/app_shell.h"
 #include "presentation/blocs/add_location/add_location_cubit.h"
 #include "presentation/blocs/place_use_case_fakes.h"
 #include "presentation/widget/frequent_used_list_model.h"
 #include "presentation/widget/search_view_type.h"
 #include "presentation/widget/suggestion_list_model.h"
-#include "presentation/app_shell.h"
 #include "support/view_rig.h"
 
 #include <QQuickItem>
@@ -94,12 +94,11 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QList<RouteStop>>>("stored");
         QTest::addColumn<int>("limit");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("older stored first") << std::optional(QList<RouteStop>{five[0], five[3]}) << -1
-                                            << QStringList({"P3", "P0"});
+        QTest::newRow("older stored first")
+            << std::optional(QList<RouteStop>{five[0], five[3]}) << -1 << QStringList({"P3", "P0"});
         QTest::newRow("limit 3 of five") << std::optional(five) << 3 << QStringList({"P4", "P3", "P2"});
         QTest::newRow("no limit") << std::optional(five) << -1 << QStringList({"P4", "P3", "P2", "P1", "P0"});
-        QTest::newRow("limit above the count") << std::optional(QList<RouteStop>{five[1]}) << 3
-                                               << QStringList({"P1"});
+        QTest::newRow("limit above the count") << std::optional(QList<RouteStop>{five[1]}) << 3 << QStringList({"P1"});
         QTest::newRow("empty store") << std::optional(QList<RouteStop>()) << -1 << QStringList();
         QTest::newRow("unreadable store") << std::optional<QList<RouteStop>>() << -1 << QStringList();
     }
@@ -205,7 +204,8 @@ private Q_SLOTS:
 
     void clearButtonOnlyOnAFocusedNonEmptyField()
     {
-        QQuickItem *row = views->place(R"(SearchAddressWidget { width: 358; type: SearchView.DropOff; text: "Airport" })");
+        QQuickItem *row =
+            views->place(R"(SearchAddressWidget { width: 358; type: SearchView.DropOff; text: "Airport" })");
         QVERIFY(row);
         QSignalSpy actions(row, SIGNAL(action(int, QString)));
         QVERIFY(!views->find(QStringLiteral("Clear"))); // unfocused

@@ -139,47 +139,48 @@ void AddLocationScreen::setSearching(bool searching)
 
 void AddLocationScreen::onState(const AddLocationState &state)
 {
-    std::visit(overloaded{
-                   [this](const UIDataLoadedState<QList<SavePlace>> &loaded) {
-                       m_savePlaces = loaded.data;
-                       m_savedPreview.reset(m_savePlaces.mid(0, 3));
-                       redraw();
-                   },
-                   [this](const UIDataLoadedState<AutoComplete> &answer) {
-                       m_isGoogleResult = answer.data.sourceList.contains(QStringLiteral("google"));
-                       m_suggestions.reset(answer.data.features);
-                       redraw();
-                   },
-                   [this](const UIDataLoadedState<std::optional<RouteStop>> &location) {
-                       m_locating = false;
-                       if (!location.data) {
-                           redraw();
-                           return;
-                       }
-                       m_context.track(AnalyticsEvents::locationScreen(m_routeStopList));
-                       m_referenceLocation = *location.data;
-                       if (!m_openedWithIndex) {
-                           m_routeStopList[0] = *location.data;
-                           startDetached(m_cubit->checkLocationNotSupport(*location.data));
-                       }
-                       redraw();
-                   },
-                   [this](const UIDataLoadedState<PlaceDetail> &detail) { takeChosenStop(detail.data.mapToRouteStop()); },
-                   [this](const PickupLocationIsSupport &supported) { onPickupSupported(supported.routeStop); },
-                   [this](const PickupLocationNotSupport &) { onPickupNotSupported(); },
-                   [this](const UILoadingState &loading) {
-                       // No indicator over the automatically found pickup.
-                       if (m_isCurrentLocationPickup)
-                           return;
-                       if (loading.isLoading)
-                           m_context.showLoading();
-                       else
-                           m_context.hideLoading();
-                   },
-                   [](const GetLocalRouteStopsSuccess &) {},
-                   [](const UIInitialState &) {},
-               },
-               state);
+    std::visit(
+        overloaded{
+            [this](const UIDataLoadedState<QList<SavePlace>> &loaded) {
+                m_savePlaces = loaded.data;
+                m_savedPreview.reset(m_savePlaces.mid(0, 3));
+                redraw();
+            },
+            [this](const UIDataLoadedState<AutoComplete> &answer) {
+                m_isGoogleResult = answer.data.sourceList.contains(QStringLiteral("google"));
+                m_suggestions.reset(answer.data.features);
+                redraw();
+            },
+            [this](const UIDataLoadedState<std::optional<RouteStop>> &location) {
+                m_locating = false;
+                if (!location.data) {
+                    redraw();
+                    return;
+                }
+                m_context.track(AnalyticsEvents::locationScreen(m_routeStopList));
+                m_referenceLocation = *location.data;
+                if (!m_openedWithIndex) {
+                    m_routeStopList[0] = *location.data;
+                    startDetached(m_cubit->checkLocationNotSupport(*location.data));
+                }
+                redraw();
+            },
+            [this](const UIDataLoadedState<PlaceDetail> &detail) { takeChosenStop(detail.data.mapToRouteStop()); },
+            [this](const PickupLocationIsSupport &supported) { onPickupSupported(supported.routeStop); },
+            [this](const PickupLocationNotSupport &) { onPickupNotSupported(); },
+            [this](const UILoadingState &loading) {
+                // No indicator over the automatically found pickup.
+                if (m_isCurrentLocationPickup)
+                    return;
+                if (loading.isLoading)
+                    m_context.showLoading();
+                else
+                    m_context.hideLoading();
+            },
+            [](const GetLocalRouteStopsSuccess &) {},
+            [](const UIInitialState &) {},
+        },
+        state);
 }
 
 void AddLocationScreen::rowAction(SearchViewAction action, const QString &text, int slot)

@@ -64,7 +64,8 @@ private Q_SLOTS:
         r.location->answer = stop(QStringLiteral("Here"), 10.5, 106.5);
         r.services->succeed(test::someServices());
         AddLocationScreen *screen = r.open();
-        r.search->succeed(AutoComplete{{QStringLiteral("places")}, {test::suggestionAt(QStringLiteral("Pho 24"), 1, 2)}});
+        r.search->succeed(
+            AutoComplete{{QStringLiteral("places")}, {test::suggestionAt(QStringLiteral("Pho 24"), 1, 2)}});
 
         screen->rowAction(Action::Focus, QString(), 1);
         screen->rowAction(Action::OnChanged, QStringLiteral("Phuo"), 1);

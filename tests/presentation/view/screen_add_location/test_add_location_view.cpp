@@ -25,8 +25,8 @@ QList<Entrance> gates(int count)
 {
     QList<Entrance> out;
     for (int i = 1; i <= count; ++i)
-        out.append(Entrance{QStringLiteral("Gate %1").arg(i), QStringLiteral("Gate %1").arg(i), {10.7 + i / 1000.0, 106.7},
-                            false});
+        out.append(Entrance{
+            QStringLiteral("Gate %1").arg(i), QStringLiteral("Gate %1").arg(i), {10.7 + i / 1000.0, 106.7}, false});
     return out;
 }
 
@@ -95,10 +95,10 @@ private Q_SLOTS:
         s.save(QStringLiteral("add_location_lists_") + suffix);
 
         // Typing into the destination row searches; a place with entrances shows three of them.
-        s.r.search->succeed(AutoComplete{
-            {QStringLiteral("corvela")},
-            {test::suggestionAt(QStringLiteral("Ben Thanh Market"), 10.7725, 106.6980, gates(5)),
-             test::suggestionAt(QStringLiteral("Ben Thanh Bus Station"), 10.7710, 106.6975)}});
+        s.r.search->succeed(
+            AutoComplete{{QStringLiteral("corvela")},
+                         {test::suggestionAt(QStringLiteral("Ben Thanh Market"), 10.7725, 106.6980, gates(5)),
+                          test::suggestionAt(QStringLiteral("Ben Thanh Bus Station"), 10.7710, 106.6975)}});
         QQuickItem *destination = s.views.find(texts.text(QStringLiteral("enter_destination")));
         QVERIFY(destination);
         QVERIFY(s.views.tap(destination));
@@ -122,9 +122,9 @@ private Q_SLOTS:
         Shown s(language);
         const Localization &texts = s.r.rig.shell().context().localization();
         AddLocationArguments arguments;
-        arguments.routeStops = QList<std::optional<RouteStop>>{stop(QStringLiteral("65 Le Loi")),
-                                                                stop(QStringLiteral("Ben Thanh Market")),
-                                                                stop(QStringLiteral("Saigon Opera House"))};
+        arguments.routeStops =
+            QList<std::optional<RouteStop>>{stop(QStringLiteral("65 Le Loi")), stop(QStringLiteral("Ben Thanh Market")),
+                                            stop(QStringLiteral("Saigon Opera House"))};
         arguments.index = 2;
         arguments.needReturnResult = true;
         QVERIFY(s.open(arguments));

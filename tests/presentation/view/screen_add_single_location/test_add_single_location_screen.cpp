@@ -43,8 +43,8 @@ struct Opened
         screen = rig.open<AddSingleLocationScreen>(
             RouteNames::addSingleLocation, [this](const ScreenContext &context, Route &route) {
                 return std::make_unique<AddSingleLocationScreen>(
-                    context, route.addStateHolder(std::make_shared<AddLocationCubit>(
-                                 search, nullptr, detail, saveStop, localStops, nullptr, nullptr)));
+                    context, route.addStateHolder(std::make_shared<AddLocationCubit>(search, nullptr, detail, saveStop,
+                                                                                     localStops, nullptr, nullptr)));
             });
     }
 
@@ -85,7 +85,8 @@ private Q_SLOTS:
     void suggestionWithAPositionIsReturnedAtOnceAndRecorded()
     {
         Opened o;
-        o.search->succeed(AutoComplete{{}, {suggestion(QStringLiteral("Ben Thanh, District 1"), LatLng{10.77, 106.69})}});
+        o.search->succeed(
+            AutoComplete{{}, {suggestion(QStringLiteral("Ben Thanh, District 1"), LatLng{10.77, 106.69})}});
         o.screen->textEdited(QStringLiteral("Ben Thanh"));
         QTRY_COMPARE(o.screen->suggestions()->count(), 1);
         o.screen->selectSuggestion(0);

@@ -61,8 +61,8 @@ private Q_SLOTS:
         auto *screen = rig.open<AddSingleLocationScreen>(
             RouteNames::addSingleLocation, [&](const ScreenContext &context, Route &route) {
                 return std::make_unique<AddSingleLocationScreen>(
-                    context, route.addStateHolder(std::make_shared<AddLocationCubit>(
-                                 search, nullptr, nullptr, saveStop, localStops, nullptr, nullptr)));
+                    context, route.addStateHolder(std::make_shared<AddLocationCubit>(search, nullptr, nullptr, saveStop,
+                                                                                     localStops, nullptr, nullptr)));
             });
         QVERIFY(views.load(rig.navigator().routeAt(1)));
         views.settle(100);
