@@ -194,7 +194,8 @@ private Q_SLOTS:
         QCOMPARE(app.navigator().names(), QStringList({"/"}));
         QTRY_COMPARE(loadedViews(), 1);
 
-        app.openQuickBooking({});
+        // A route list (even empty) opens a screen that needs no registry here.
+        app.openQuickBooking(QVariant::fromValue(QList<RouteStop>{}));
         QCOMPARE(app.navigator().names(), QStringList({"/", "/quick-booking"}));
         DialogUtils::showOnGoingOrderDialog(app.navigator(), app.localization(), [] {});
         LoadingDialog::show(app.navigator());

@@ -2,6 +2,8 @@
 // and not empty, and the add/remove/swap button of a drop-off. It keeps what the passenger types and
 // reports every action to its owner; it never searches. The owner bumps `revision` whenever it
 // redraws, and the row then shows its stop again unless the passenger is typing in it.
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Qt.labs.lottieqt
 import Corvela.Ride

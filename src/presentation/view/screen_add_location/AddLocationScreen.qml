@@ -311,7 +311,6 @@ Rectangle {
     Rectangle {
         id: mapBar
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
         width: parent.width
         height: 56
         color: mapMouse.pressed ? Theme.pressed : "white"
