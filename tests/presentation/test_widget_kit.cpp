@@ -3,6 +3,7 @@
 // CORVELA_GALLERY_PNG=<file> also saves a picture of the kit gallery.
 
 #include "config/routes/app_routes.h"
+#include "domain/entities/route_stop.h"
 #include "injector/injector.h"
 #include "presentation/app_shell.h"
 #include "presentation/blocs/place_use_case_fakes.h"
