@@ -6,6 +6,7 @@
 #include "domain/entities/route_stop.h"
 #include "injector/injector.h"
 #include "presentation/app_shell.h"
+#include "presentation/blocs/pick_address/pick_address_cubit.h"
 #include "presentation/blocs/place_use_case_fakes.h"
 #include "presentation/widget/loading_dialog.h"
 #include "presentation/widget/primary_dialog.h"
@@ -62,6 +63,9 @@ private Q_SLOTS:
     {
         // The root view opens the home screen.
         injector().registerFactory<HomeCubit>(&test::quietHomeCubit);
+        // Destination confirmation starting from a stop looks nothing up.
+        injector().registerFactory<PickAddressCubit>(
+            [] { return std::make_shared<PickAddressCubit>(nullptr, nullptr); });
         shell = std::make_unique<AppShell>(Language::en);
         views = std::make_unique<test::ViewRig>(*shell, QSize(390, 500));
     }
@@ -195,8 +199,9 @@ private Q_SLOTS:
         QCOMPARE(app.navigator().names(), QStringList({"/"}));
         QTRY_COMPARE(loadedViews(), 1);
 
-        // A route list (even empty) opens a screen that needs no registry here.
-        app.openQuickBooking(QVariant::fromValue(QList<RouteStop>{}));
+        // A route list opens destination confirmation over home.
+        app.openQuickBooking(QVariant::fromValue(QList<RouteStop>{
+            RouteStop(QStringLiteral("65 Le Loi, District 1"), 10.7736, 106.7018, QStringLiteral("65 Le Loi"))}));
         QCOMPARE(app.navigator().names(), QStringList({"/", "/quick-booking"}));
         DialogUtils::showOnGoingOrderDialog(app.navigator(), app.localization(), [] {});
         LoadingDialog::show(app.navigator());
