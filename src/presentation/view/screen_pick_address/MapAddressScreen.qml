@@ -274,10 +274,12 @@ Rectangle {
                                 page.screen.entranceSettled(currentIndex)
                         }
 
+                        // The wheel rests on the chosen entrance, so the row at its current index is
+                        // the chosen one.
                         delegate: Text {
                             required property string modelData
                             required property int index
-                            readonly property bool chosen: index === page.screen.selectedEntrance
+                            readonly property bool chosen: index === Tumbler.tumbler.currentIndex
                             text: modelData
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
@@ -286,7 +288,7 @@ Rectangle {
                             font.family: Theme.fontFamily
                             font.pixelSize: chosen ? 17 : 14
                             font.bold: chosen
-                            opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2 + 0.5)
+                            opacity: 1.0 - Math.abs(Tumbler.displacement) / (Tumbler.tumbler.visibleItemCount / 2 + 0.5)
                         }
                     }
                 }

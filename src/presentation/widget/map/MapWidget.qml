@@ -4,19 +4,21 @@ import Corvela.Ride
 
 // The one map component of the module: a map view with a top view and a bottom overlay over it,
 // an optional overlay over the whole map (the picking screens' centre pin) and a panel under it.
+// The four are items of the owner's own document (not components loaded here), so they reach the
+// owner's ids and state directly; the widget only places and sizes them.
 // The owner draws through `controller` (markers, route line, processing) and moves the camera
 // through the map view handed over by `mapCreated`.
 Item {
     id: root
 
-    property Component bottomOverlay
+    property Item bottomOverlay
     // Time before the map view is created; below 1 it is created at once.
     property int delayMilliseconds: 0
-    property Component bottomPanel
-    property Component topView
+    property Item bottomPanel
+    property Item topView
     // A position ({latitude, longitude}); absent: the default target.
     property var initialTarget
-    property Component centerOverlay
+    property Item centerOverlay
     property alias myLocationEnabled: mapState.myLocationEnabled
     // Set by the screen that shows the widget: where the loading indicator and the device
     // location come from.
@@ -83,31 +85,54 @@ Item {
                 onTriggered: mapLoader.active = true
             }
 
-            Loader {
+            Item {
+                id: centerSlot
                 anchors.fill: parent
-                active: root.centerOverlay !== null
-                sourceComponent: root.centerOverlay
             }
 
-            Loader {
+            Item {
+                id: topSlot
                 anchors.top: parent.top
                 anchors.left: parent.left
                 anchors.right: parent.right
-                sourceComponent: root.topView
+                height: root.topView ? root.topView.height : 0
             }
 
-            Loader {
+            Item {
+                id: bottomSlot
                 anchors.bottom: parent.bottom
                 anchors.left: parent.left
                 anchors.right: parent.right
-                sourceComponent: root.bottomOverlay
+                height: root.bottomOverlay ? root.bottomOverlay.height : 0
             }
         }
 
-        Loader {
+        Item {
+            id: panelSlot
             Layout.fillWidth: true
-            visible: item !== null
-            sourceComponent: root.bottomPanel
+            Layout.preferredHeight: root.bottomPanel ? root.bottomPanel.implicitHeight : 0
+            visible: root.bottomPanel !== null
         }
+    }
+
+    // Puts an owner's item into its slot, as wide as the slot (and as high, for a filling slot).
+    function place(item: Item, slot: Item, fill: bool) {
+        if (!item)
+            return
+        item.parent = slot
+        item.width = Qt.binding(() => slot.width)
+        if (fill)
+            item.height = Qt.binding(() => slot.height)
+    }
+
+    onCenterOverlayChanged: place(centerOverlay, centerSlot, true)
+    onTopViewChanged: place(topView, topSlot, false)
+    onBottomOverlayChanged: place(bottomOverlay, bottomSlot, false)
+    onBottomPanelChanged: place(bottomPanel, panelSlot, true)
+    Component.onCompleted: {
+        place(centerOverlay, centerSlot, true)
+        place(topView, topSlot, false)
+        place(bottomOverlay, bottomSlot, false)
+        place(bottomPanel, panelSlot, true)
     }
 }
