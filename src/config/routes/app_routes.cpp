@@ -9,6 +9,7 @@
 #include "presentation/view/screen_add_location/add_location_screen.h"
 #include "presentation/view/screen_add_save_place/add_save_place_screen.h"
 #include "presentation/view/screen_add_single_location/add_single_location_screen.h"
+#include "presentation/view/screen_booking/booking_screen.h"
 #include "presentation/view/screen_confirm_destination/confirm_destination_screen.h"
 #include "presentation/view/screen_for_orther_booking/screen_for_other_booking.h"
 #include "presentation/view/screen_home/home_screen.h"
@@ -67,7 +68,7 @@ std::unique_ptr<Route> AppRoutes::onGenerateRoutes(const ScreenContext &services
                                                                        params);
     }
     if (name == RouteNames::booking)
-        return placeholderRoute(services, name, argument, QStringLiteral("BookingScreen"));
+        return screenRoute<BookingScreen, BookingCubit>(services, name, argument, argument.value<BookingParams>());
     if (name == RouteNames::promoCodeList) {
         // Without an order there is nothing to ask codes for: the list opens empty.
         OrderInfo orderInfo;
@@ -105,7 +106,7 @@ std::unique_ptr<Route> AppRoutes::onGenerateRoutes(const ScreenContext &services
     if (const auto orderId = bookingLinkOrderId(name)) {
         BookingParams params;
         params.orderId = *orderId;
-        return placeholderRoute(services, name, QVariant::fromValue(params), QStringLiteral("BookingScreen"));
+        return screenRoute<BookingScreen, BookingCubit>(services, name, QVariant::fromValue(params), params);
     }
     return nullptr;
 }

@@ -143,7 +143,8 @@ struct BookingRig
         makeCubit();
     }
 
-    void makeCubit()
+    // The stand-ins above, as the registry would hand them to a new state holder.
+    BookingCubit::Dependencies dependencies() const
     {
         BookingCubit::Dependencies d;
         d.appConfig = config;
@@ -161,7 +162,12 @@ struct BookingRig
         d.increaseSpecialRequestTooltipSeen = increaseSeen;
         d.getSpecialRequestTooltipSeen = getSeen;
         d.eventBus = bus;
-        cubit = std::make_unique<BookingCubit>(std::move(d));
+        return d;
+    }
+
+    void makeCubit()
+    {
+        cubit = std::make_unique<BookingCubit>(dependencies());
         log = QStringList{describe(cubit->state())};
         QObject::connect(cubit.get(), &CubitBase::stateChanged, [this] { log.append(describe(cubit->state())); });
     }

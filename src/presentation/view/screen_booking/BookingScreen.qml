@@ -1,0 +1,558 @@
+// The booking screen: the map full-bleed with the back button, the passenger pill and the stop
+// card floating over it, and the booking panel as a bottom sheet under it. A plain grey area
+// stands until the booking has started.
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Layouts
+import Corvela.Ride
+
+Rectangle {
+    id: page
+    required property BookingScreen screen
+    readonly property BookingPanel panel: screen.panel
+    color: "#F2F2F2"
+
+    Loader {
+        anchors.fill: parent
+        active: page.screen.hasBooking
+        sourceComponent: MapWidget {
+            navigator: Shell.navigator
+            initialTarget: page.screen.initialTarget
+            delayMilliseconds: page.screen.mapDelayMilliseconds
+            onMapCreated: (mapView, controller) => page.screen.mapCreated(mapView, controller)
+            topView: topControls
+            bottomPanel: bookingPanel
+        }
+    }
+
+    // A white surface with a soft shadow, floating over the map.
+    component Floating: Item {
+        id: floating
+        default property alias content: surface.data
+        property real radius: 12
+        Rectangle {
+            anchors.fill: parent
+            anchors.topMargin: 2
+            anchors.bottomMargin: -2
+            radius: floating.radius
+            color: "#1A0A3263"
+        }
+        Rectangle {
+            id: surface
+            anchors.fill: parent
+            radius: floating.radius
+            color: "white"
+        }
+    }
+
+    Component {
+        id: topControls
+
+        Column {
+            topPadding: 16
+            spacing: 12
+
+            Item {
+                width: parent.width
+                height: 44
+
+                RoundBackButton {
+                    x: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    Accessible.role: Accessible.Button
+                    Accessible.name: Shell.localization.tr("back")
+                    onTapped: page.screen.back()
+                }
+
+                Floating {
+                    id: pill
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(pillRow.implicitWidth + 28, parent.width - 88)
+                    height: 40
+                    radius: 20
+
+                    MouseArea {
+                        anchors.fill: parent
+                        Accessible.role: Accessible.Button
+                        Accessible.name: page.screen.passengerText
+                        onClicked: page.screen.tapPassenger()
+                    }
+                    Row {
+                        id: pillRow
+                        x: 14
+                        height: parent.height
+                        spacing: 6
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, pill.width - 28 - 22)
+                            text: page.screen.passengerText
+                            elide: Text.ElideRight
+                            color: page.screen.hasPassenger ? Theme.primary : Theme.darkBlue
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 14
+                            font.bold: true
+                        }
+                        Image {
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: !page.screen.hasPassenger
+                            width: 16
+                            height: 16
+                            source: "qrc:/res/image/ic_chevron_right.png"
+                            sourceSize.width: 32
+                            sourceSize.height: 32
+                        }
+                        Item {
+                            // The close button: a 16 icon in a 40 touch target.
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: page.screen.hasPassenger
+                            width: 16
+                            height: 40
+                            Accessible.role: Accessible.Button
+                            Accessible.name: Shell.localization.tr("remove_passenger")
+                            Image {
+                                anchors.centerIn: parent
+                                width: 16
+                                height: 16
+                                source: "qrc:/res/image/ic_close.png"
+                                sourceSize.width: 32
+                                sourceSize.height: 32
+                            }
+                            MouseArea {
+                                anchors.centerIn: parent
+                                width: 40
+                                height: 40
+                                onClicked: page.screen.removePassenger()
+                            }
+                        }
+                    }
+                }
+            }
+
+            Floating {
+                x: 16
+                width: parent.width - 32
+                height: stopList.height + 8
+
+                RouteStopsWidget {
+                    id: stopList
+                    y: 4
+                    width: parent.width - 48
+                    routeStops: page.screen.stops
+                    separator: Component {
+                        Item {
+                            height: 1
+                            Rectangle {
+                                x: 30
+                                width: parent.width - 30 - 16
+                                height: 1
+                                color: Theme.divider
+                            }
+                        }
+                    }
+                    onTap: index => page.screen.editStop(index)
+                }
+
+                Item {
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 48
+                    height: 48
+                    Accessible.role: Accessible.Button
+                    Accessible.name: Shell.localization.tr(page.screen.canAddStop ? "add_stop" : "swap_stops")
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: 36
+                        height: 36
+                        radius: 18
+                        color: stopAction.pressed ? Theme.pressed : "transparent"
+                    }
+                    Image {
+                        anchors.centerIn: parent
+                        width: 24
+                        height: 24
+                        source: page.screen.canAddStop ? "qrc:/res/image/ic_add_drop_off.png"
+                                                       : "qrc:/res/image/ic_switch_drop_off.png"
+                        sourceSize.width: 48
+                        sourceSize.height: 48
+                    }
+                    MouseArea {
+                        id: stopAction
+                        anchors.fill: parent
+                        onClicked: page.screen.canAddStop ? page.screen.addStop() : page.screen.switchStops()
+                    }
+                }
+            }
+        }
+    }
+
+    // A flat cell of the action row: icon and one line of text.
+    component ActionCell: Item {
+        id: cell
+        property string icon
+        property string label
+        // An amber error mark in place of the icon.
+        property bool warning: false
+        signal tapped
+        implicitHeight: 48
+        Accessible.role: Accessible.Button
+        Accessible.name: cell.label
+
+        Rectangle {
+            anchors.fill: parent
+            color: cellMouse.pressed ? Theme.pressed : "transparent"
+        }
+        Row {
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, cell.width - 16)
+            spacing: 6
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: cell.warning
+                width: 20
+                height: 20
+                radius: 10
+                color: "#FFB300"
+                Text {
+                    anchors.centerIn: parent
+                    text: "!"
+                    color: "white"
+                    font.pixelSize: 14
+                    font.bold: true
+                }
+            }
+            Image {
+                id: cellIcon
+                anchors.verticalCenter: parent.verticalCenter
+                visible: cell.icon !== "" && !cell.warning
+                width: 20
+                height: 20
+                source: cell.icon
+                sourceSize.width: 40
+                sourceSize.height: 40
+                fillMode: Image.PreserveAspectFit
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, cell.width - 16 - (cellIcon.visible || cell.warning ? 26 : 0))
+                text: cell.label
+                elide: Text.ElideRight
+                color: Theme.darkBlue
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                font.bold: true
+            }
+        }
+        MouseArea {
+            id: cellMouse
+            anchors.fill: parent
+            onClicked: cell.tapped()
+        }
+    }
+
+    component VerticalDivider: Rectangle {
+        Layout.preferredWidth: 1
+        Layout.preferredHeight: 24
+        Layout.alignment: Qt.AlignVCenter
+        color: Theme.divider
+    }
+
+    Component {
+        id: bookingPanel
+
+        Item {
+            implicitHeight: panelColumn.implicitHeight + 12
+
+            // The sheet's rounded top reaches over the bottom of the map.
+            Rectangle {
+                y: -18
+                width: parent.width
+                height: 40
+                radius: 16
+                color: "#1A0A3263"
+            }
+            Rectangle {
+                y: -16
+                width: parent.width
+                height: parent.height + 16
+                radius: 16
+                color: "white"
+            }
+
+            Column {
+                id: panelColumn
+                y: -8
+                x: 16
+                width: parent.width - 32
+                spacing: 12
+
+                Rectangle {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 36
+                    height: 4
+                    radius: 2
+                    color: Theme.border
+                }
+
+                Text {
+                    text: Shell.localization.tr("select_vehicle")
+                    color: Theme.darkBlue
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 18
+                    font.bold: true
+                }
+
+                RowLayout {
+                    width: parent.width
+                    height: 48
+                    spacing: 12
+
+                    Rectangle {
+                        Layout.preferredWidth: 48
+                        Layout.preferredHeight: 48
+                        radius: 12
+                        color: Theme.pageGround
+                        visible: page.panel.hasService
+                        Image {
+                            anchors.centerIn: parent
+                            width: 40
+                            height: 40
+                            source: page.panel.serviceIconUrl
+                            sourceSize.width: 80
+                            sourceSize.height: 80
+                            fillMode: Image.PreserveAspectFit
+                            asynchronous: true
+                        }
+                    }
+                    Column {
+                        Layout.fillWidth: true
+                        Layout.alignment: Qt.AlignVCenter
+                        spacing: 4
+                        visible: page.panel.hasService
+                        Text {
+                            width: parent.width
+                            text: page.panel.serviceName
+                            elide: Text.ElideRight
+                            color: Theme.text
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 16
+                            font.bold: true
+                        }
+                        Row {
+                            width: parent.width
+                            spacing: 6
+                            Text {
+                                id: seats
+                                text: page.panel.seatsText
+                                visible: text !== ""
+                                color: Theme.subtleText
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 13
+                            }
+                            Rectangle {
+                                anchors.verticalCenter: parent.verticalCenter
+                                visible: page.panel.showDot
+                                width: 4
+                                height: 4
+                                radius: 2
+                                color: Theme.subtleText
+                            }
+                            Text {
+                                width: Math.min(implicitWidth, parent.width - (seats.visible ? seats.width + 16 : 0))
+                                text: page.panel.etaText
+                                visible: text !== ""
+                                elide: Text.ElideRight
+                                color: Theme.subtleText
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 13
+                            }
+                        }
+                    }
+                    Item {
+                        Layout.fillWidth: true
+                        visible: !page.panel.hasService
+                    }
+                    Column {
+                        Layout.alignment: Qt.AlignVCenter | Qt.AlignRight
+                        spacing: 2
+                        Text {
+                            anchors.right: parent.right
+                            visible: text !== ""
+                            text: page.panel.subtotalText
+                            font.strikeout: true
+                            color: Theme.subtleText
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 13
+                        }
+                        Text {
+                            anchors.right: parent.right
+                            text: page.panel.feeText
+                            color: page.panel.feeIsError ? Theme.errorText : Theme.darkBlue
+                            font.family: Theme.fontFamily
+                            font.pixelSize: page.panel.feeIsError ? 14 : 18
+                            font.bold: true
+                        }
+                    }
+                }
+
+                Rectangle {
+                    id: card
+                    width: parent.width
+                    height: cardColumn.implicitHeight
+                    radius: 12
+                    border.color: Theme.border
+                    color: "white"
+
+                    Column {
+                        id: cardColumn
+                        width: parent.width
+
+                        Item {
+                            visible: page.panel.showTooltip
+                            width: parent.width
+                            height: visible ? tooltip.height + 8 : 0
+                            TooltipBubble {
+                                id: tooltip
+                                x: 8
+                                y: 8
+                                width: parent.width - 16
+                            }
+                        }
+
+                        RowLayout {
+                            width: parent.width
+                            spacing: 0
+
+                            ActionCell {
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                icon: "qrc:/res/image/ic_voucher.png"
+                                warning: page.panel.promoRejected
+                                label: page.panel.promoText
+                                onTapped: page.panel.tapPromo()
+                            }
+                            VerticalDivider {}
+                            ActionCell {
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                icon: page.panel.paymentIconUrl
+                                label: page.panel.hasPayment ? page.panel.paymentText : ""
+                                Accessible.name: page.panel.hasPayment ? page.panel.paymentText
+                                                                       : Shell.localization.tr("payment_method")
+                                onTapped: page.panel.tapPayment()
+                            }
+                            VerticalDivider {
+                                visible: page.panel.showSpecialRequests
+                            }
+                            ActionCell {
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 1
+                                visible: page.panel.showSpecialRequests
+                                icon: page.panel.hasSelectedRequests ? "qrc:/res/image/ic_check_circle.png" : ""
+                                label: Shell.localization.tr("special_requests").toUpperCase()
+                                onTapped: page.panel.tapSpecialRequests()
+                            }
+                        }
+
+                        Rectangle {
+                            width: parent.width
+                            height: 1
+                            color: Theme.divider
+                        }
+
+                        Row {
+                            id: buttons
+                            x: 12
+                            width: parent.width - 24
+                            topPadding: 12
+                            bottomPadding: 12
+                            spacing: 12
+                            readonly property real share: (width - spacing) / 3
+
+                            PrimaryButton {
+                                visible: page.panel.showZentap
+                                width: buttons.share
+                                title: Shell.localization.tr("zentap")
+                                leftIcon: "res/image/ic_zentap.png"
+                                buttonColor: Theme.secondaryButton
+                                textColor: Theme.darkBlue
+                                onTapped: page.panel.tapZentap()
+                            }
+                            PrimaryButton {
+                                width: page.panel.showZentap ? 2 * buttons.share : buttons.width
+                                title: Shell.localization.tr("book_now")
+                                enabled: page.panel.bookEnabled
+                                onTapped: page.panel.book()
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // The special-request tip: a dark rounded bubble whose small triangle, at five sixths of its
+    // width, points down at the special-requests cell.
+    component TooltipBubble: Item {
+        id: bubble
+        height: Math.max(40, tipRow.implicitHeight + 16) + 8
+
+        Rectangle {
+            id: bubbleBody
+            width: parent.width
+            height: parent.height - 8
+            radius: 4
+            color: Theme.darkBlue
+        }
+        Canvas {
+            x: bubble.width * 5 / 6 - 5
+            y: bubbleBody.height
+            width: 10
+            height: 8
+            onPaint: {
+                const ctx = getContext("2d")
+                ctx.reset()
+                ctx.fillStyle = Theme.darkBlue
+                ctx.beginPath()
+                ctx.moveTo(0, 0)
+                ctx.lineTo(10, 0)
+                ctx.lineTo(5, 8)
+                ctx.closePath()
+                ctx.fill()
+            }
+        }
+        RowLayout {
+            id: tipRow
+            x: 12
+            width: parent.width - 24
+            height: bubbleBody.height
+            spacing: 12
+            Text {
+                Layout.fillWidth: true
+                text: page.panel.tooltipText
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                color: "white"
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+            }
+            Text {
+                text: page.panel.tooltipAction
+                color: Theme.primary
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                font.bold: true
+                Accessible.role: Accessible.Button
+                Accessible.name: page.panel.tooltipAction
+                MouseArea {
+                    anchors.fill: parent
+                    anchors.margins: -12
+                    onClicked: page.panel.tapTooltipAction()
+                }
+            }
+        }
+    }
+}

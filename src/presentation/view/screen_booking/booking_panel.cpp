@@ -1,0 +1,192 @@
+#include "presentation/view/screen_booking/booking_panel.h"
+
+#include "config/routes/input_code_arguments.h"
+#include "config/routes/route_names.h"
+#include "core/async/detached.h"
+#include "platform_channel/platform_channel.h"
+#include "utils/analytics/analytics_events.h"
+#include "utils/number_utils.h"
+
+namespace corvela {
+
+BookingPanel::BookingPanel(ScreenContext context, std::shared_ptr<BookingCubit> cubit, QObject *parent)
+    : QObject(parent)
+    , m_context(std::move(context))
+    , m_cubit(std::move(cubit))
+{}
+
+void BookingPanel::show(const BookingState &state)
+{
+    const View view = viewOf(state);
+    if (view == m_view)
+        return;
+    m_view = view;
+    Q_EMIT changed();
+}
+
+BookingPanel::View BookingPanel::viewOf(const BookingState &state) const
+{
+    View view;
+    const std::shared_ptr<OrderInfo> &order = state.orderInfo;
+    if (!order)
+        return view;
+
+    const std::optional<ServiceProvider> &service = order->service;
+    const QList<SpecialRequest> offered =
+        service ? service->booleanRequests().value_or(QList<SpecialRequest>{}) : QList<SpecialRequest>{};
+    const bool hasSelected = order->requests && !order->requests->isEmpty();
+
+    if (service) {
+        view.hasService = true;
+        view.serviceName = service->name;
+        view.serviceIconUrl = service->iconUrl;
+        if (service->vehicleInfo && service->vehicleInfo->numberOfSeats)
+            view.seatsText = m_context.tr(QStringLiteral("number_of_seats"),
+                                          {QString::number(*service->vehicleInfo->numberOfSeats)});
+    }
+    if (order->eta)
+        view.etaText = m_context.tr(QStringLiteral("eta"), {QString::number(*order->eta)});
+
+    if (const std::optional<EstimatedFee> &fee = order->estimatedFee) {
+        if (fee->subtotalPrice != fee->totalPrice && fee->subtotalPrice > 0)
+            view.subtotalText = NumberUtils::formatCurrency(double(fee->subtotalPrice), fee->currency);
+        view.feeText = NumberUtils::formatCurrency(fee->totalPrice, fee->currency);
+    } else {
+        view.feeText = m_context.tr(QStringLiteral("estimage_fee_error"));
+        view.feeIsError = true;
+    }
+
+    view.promoRejected = order->hasInvalidPromoCode();
+    view.promoText = (order->promoCode && !order->promoCode->isEmpty() ? *order->promoCode
+                                                                       : m_context.tr(QStringLiteral("add_promotion")))
+                         .toUpper();
+
+    if (const std::optional<PaymentMethod> &payment = order->paymentMethod) {
+        view.hasPayment = true;
+        view.paymentIconUrl = payment->iconUrl;
+        view.paymentText = payment->getDisplayName().toUpper();
+    }
+
+    view.showSpecialRequests = !offered.isEmpty();
+    view.hasSelectedRequests = hasSelected;
+    view.showTooltip = state.showSpecialRequestTooltip && !offered.isEmpty() && !hasSelected;
+    if (view.showTooltip) {
+        if (offered.size() == 1) {
+            const SpecialRequest &request = offered.first();
+            view.tooltipText =
+                request.price && service->currency
+                    ? m_context.tr(QStringLiteral("special_request_desc"),
+                                   {request.name, NumberUtils::formatCurrency(*request.price, *service->currency)})
+                    : request.name;
+            view.tooltipAction = m_context.tr(QStringLiteral("add_now"));
+        } else {
+            view.tooltipText = m_context.tr(QStringLiteral("special_request_tooltip"));
+            view.tooltipAction = m_context.tr(QStringLiteral("see_all"));
+        }
+    }
+
+    view.showZentap = !order->forOtherBooking;
+    view.bookEnabled = order->isValid();
+    return view;
+}
+
+QList<SpecialRequest> BookingPanel::booleanRequests() const
+{
+    const std::shared_ptr<OrderInfo> &order = m_cubit->orderInfo();
+    if (!order || !order->service)
+        return {};
+    return order->service->booleanRequests().value_or(QList<SpecialRequest>{});
+}
+
+void BookingPanel::tapPromo()
+{
+    const std::shared_ptr<OrderInfo> &order = m_cubit->orderInfo();
+    if (!order)
+        return;
+    if (order->promoCode && !order->promoCode->isEmpty()) {
+        openPromoDetail(*order->promoCode);
+        m_context.track(AnalyticsEvents::placeOrderPromo());
+        return;
+    }
+    startDetached(openPromoList(order->clone()));
+}
+
+QCoro::Task<> BookingPanel::openPromoList(OrderInfo copy)
+{
+    QPointer self(this);
+    auto choosing = m_context.navigator().pushFor<OrderInfo>(RouteNames::promoCodeList, QVariant::fromValue(copy));
+    const std::optional<OrderInfo> applied = co_await choosing;
+    if (!self)
+        co_return;
+    if (applied)
+        m_cubit->updateOrderInfo(std::make_shared<OrderInfo>(*applied));
+    m_context.track(AnalyticsEvents::placeOrderPromo());
+}
+
+void BookingPanel::tapPayment()
+{
+    startDetached(choosePayment());
+}
+
+QCoro::Task<> BookingPanel::choosePayment()
+{
+    const std::shared_ptr<OrderInfo> order = m_cubit->orderInfo();
+    const std::optional<QString> serviceId =
+        order && order->service ? std::optional<QString>(order->service->id) : std::nullopt;
+    const std::optional<QString> methodId =
+        order && order->paymentMethod ? order->paymentMethod->methodId : std::nullopt;
+    const std::optional<EstimatedFee> estimate = order ? order->estimatedFee : std::nullopt;
+
+    QPointer self(this);
+    auto picking = PlatformChannel::getOrderPaymentMethod(serviceId, methodId, estimate);
+    const std::optional<PaymentMethodChoice> choice = co_await picking;
+    if (!self)
+        co_return;
+    if (choice)
+        m_cubit->setSelectedMethod(choice->code, choice->methodId);
+    m_context.track(AnalyticsEvents::placeOrderPayment());
+}
+
+void BookingPanel::tapSpecialRequests()
+{
+    openSpecialRequestSheet();
+}
+
+void BookingPanel::tapTooltipAction()
+{
+    const QList<SpecialRequest> offered = booleanRequests();
+    if (offered.size() == 1) {
+        m_cubit->applyRequest(offered);
+        m_context.toasts().showSuccessIconMsg(m_context.tr(QStringLiteral("apply_special_request_success")));
+    } else if (offered.size() > 1) {
+        openSpecialRequestSheet();
+    }
+}
+
+void BookingPanel::openPromoDetail(const QString &code)
+{
+    Q_UNUSED(code)
+}
+
+void BookingPanel::openSpecialRequestSheet()
+{
+    const QList<SpecialRequest> offered = booleanRequests();
+    if (offered.isEmpty())
+        return;
+}
+
+void BookingPanel::tapZentap()
+{
+    const std::shared_ptr<OrderInfo> &order = m_cubit->orderInfo();
+    if (!order)
+        return;
+    // The driver-code screen works on this very order info, not a copy.
+    m_context.navigator().open(RouteNames::inputCode, QVariant::fromValue(InputCodeArguments{order}));
+}
+
+void BookingPanel::book()
+{
+    startDetached(m_cubit->onBookTap());
+}
+
+} // namespace corvela

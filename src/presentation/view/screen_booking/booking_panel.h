@@ -1,0 +1,134 @@
+#pragma once
+// The bottom panel of the booking screen: the chosen service with its arrival time and fee, the
+// promo, payment and special-request cells, the special-request tooltip, the Zentap shortcut and
+// the Book button. Redrawn from every BookingState; acts only through the screen's BookingCubit,
+// the routes it opens and the host's payment picker.
+
+#include "presentation/blocs/booking/booking_cubit.h"
+#include "presentation/view/screen_context.h"
+
+#include <QObject>
+#include <QProperty>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace corvela {
+
+class BookingPanel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("part of the booking screen")
+    // The service row: empty texts without a service.
+    Q_PROPERTY(bool hasService READ hasService NOTIFY changed)
+    Q_PROPERTY(QString serviceName READ serviceName NOTIFY changed)
+    Q_PROPERTY(QString serviceIconUrl READ serviceIconUrl NOTIFY changed)
+    Q_PROPERTY(QString seatsText READ seatsText NOTIFY changed)
+    Q_PROPERTY(QString etaText READ etaText NOTIFY changed)
+    // The small dot between seats and arrival: only when both are shown.
+    Q_PROPERTY(bool showDot READ showDot NOTIFY changed)
+    // The subtotal struck through; empty when it is not shown.
+    Q_PROPERTY(QString subtotalText READ subtotalText NOTIFY changed)
+    // The total, or "estimage_fee_error" (then `feeIsError`) without an estimate.
+    Q_PROPERTY(QString feeText READ feeText NOTIFY changed)
+    Q_PROPERTY(bool feeIsError READ feeIsError NOTIFY changed)
+    // The promo code in capitals, or "add_promotion" in capitals.
+    Q_PROPERTY(QString promoText READ promoText NOTIFY changed)
+    Q_PROPERTY(bool promoRejected READ promoRejected NOTIFY changed)
+    Q_PROPERTY(bool hasPayment READ hasPayment NOTIFY changed)
+    Q_PROPERTY(QString paymentIconUrl READ paymentIconUrl NOTIFY changed)
+    Q_PROPERTY(QString paymentText READ paymentText NOTIFY changed)
+    // The special-requests cell: shown when the service offers yes/no requests.
+    Q_PROPERTY(bool showSpecialRequests READ showSpecialRequests NOTIFY changed)
+    Q_PROPERTY(bool hasSelectedRequests READ hasSelectedRequests NOTIFY changed)
+    Q_PROPERTY(bool showTooltip READ showTooltip NOTIFY changed)
+    Q_PROPERTY(QString tooltipText READ tooltipText NOTIFY changed)
+    Q_PROPERTY(QString tooltipAction READ tooltipAction NOTIFY changed)
+    // Hidden while the ride is booked for someone else; Book then takes the whole row.
+    Q_PROPERTY(bool showZentap READ showZentap NOTIFY changed)
+    Q_PROPERTY(bool bookEnabled READ bookEnabled NOTIFY changed)
+
+public:
+    BookingPanel(ScreenContext context, std::shared_ptr<BookingCubit> cubit, QObject *parent = nullptr);
+
+    // Redraws from the order as this state carries it.
+    void show(const BookingState &state);
+
+    bool hasService() const { return m_view.hasService; }
+    QString serviceName() const { return m_view.serviceName; }
+    QString serviceIconUrl() const { return m_view.serviceIconUrl; }
+    QString seatsText() const { return m_view.seatsText; }
+    QString etaText() const { return m_view.etaText; }
+    bool showDot() const { return !m_view.seatsText.isEmpty() && !m_view.etaText.isEmpty(); }
+    QString subtotalText() const { return m_view.subtotalText; }
+    QString feeText() const { return m_view.feeText; }
+    bool feeIsError() const { return m_view.feeIsError; }
+    QString promoText() const { return m_view.promoText; }
+    bool promoRejected() const { return m_view.promoRejected; }
+    bool hasPayment() const { return m_view.hasPayment; }
+    QString paymentIconUrl() const { return m_view.paymentIconUrl; }
+    QString paymentText() const { return m_view.paymentText; }
+    bool showSpecialRequests() const { return m_view.showSpecialRequests; }
+    bool hasSelectedRequests() const { return m_view.hasSelectedRequests; }
+    bool showTooltip() const { return m_view.showTooltip; }
+    QString tooltipText() const { return m_view.tooltipText; }
+    QString tooltipAction() const { return m_view.tooltipAction; }
+    bool showZentap() const { return m_view.showZentap; }
+    bool bookEnabled() const { return m_view.bookEnabled; }
+
+    // The promo cell: the applied code's detail, else the promo list with a copy of the order.
+    Q_INVOKABLE void tapPromo();
+    // The payment cell: the host's payment picker.
+    Q_INVOKABLE void tapPayment();
+    // The special-requests cell: the special-request sheet.
+    Q_INVOKABLE void tapSpecialRequests();
+    // The tooltip's action: one request is applied at once; several open the sheet.
+    Q_INVOKABLE void tapTooltipAction();
+    Q_INVOKABLE void tapZentap();
+    Q_INVOKABLE void book();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    // Everything the panel shows, computed at once from one state.
+    struct View
+    {
+        bool hasService = false;
+        QString serviceName;
+        QString serviceIconUrl;
+        QString seatsText;
+        QString etaText;
+        QString subtotalText;
+        QString feeText;
+        bool feeIsError = false;
+        QString promoText;
+        bool promoRejected = false;
+        bool hasPayment = false;
+        QString paymentIconUrl;
+        QString paymentText;
+        bool showSpecialRequests = false;
+        bool hasSelectedRequests = false;
+        bool showTooltip = false;
+        QString tooltipText;
+        QString tooltipAction;
+        bool showZentap = false;
+        bool bookEnabled = false;
+        bool operator==(const View &) const = default;
+    };
+
+    View viewOf(const BookingState &state) const;
+    QList<SpecialRequest> booleanRequests() const;
+    void openSpecialRequestSheet();
+    // The applied code's detail, loaded by its code; its action removes the code.
+    void openPromoDetail(const QString &code);
+    QCoro::Task<> openPromoList(OrderInfo copy);
+    QCoro::Task<> choosePayment();
+
+    ScreenContext m_context;
+    std::shared_ptr<BookingCubit> m_cubit;
+    View m_view;
+};
+
+} // namespace corvela

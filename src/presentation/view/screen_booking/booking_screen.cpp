@@ -1,0 +1,355 @@
+#include "presentation/view/screen_booking/booking_screen.h"
+
+#include "config/routes/add_location_arguments.h"
+#include "config/routes/route_names.h"
+#include "core/async/detached.h"
+#include "core/extensions/overloaded.h"
+#include "core/geometry/geo_math.h"
+#include "platform_channel/platform_channel.h"
+#include "utils/analytics/analytics_events.h"
+#include "utils/logger.h"
+#include "utils/map_util.h"
+
+#include <QCoroSignal>
+#include <QCoroTimer>
+#include <QGuiApplication>
+#include <QQuickWindow>
+
+#include <chrono>
+
+namespace corvela {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Completes once the map exists (true) or the screen has gone (false).
+QCoro::Task<bool> waitForMap(std::shared_ptr<BookingMapGate> gate)
+{
+    if (!gate->ready && !gate->gone)
+        co_await qCoro(gate.get(), &BookingMapGate::opened);
+    co_return gate->ready && !gate->gone;
+}
+
+// Lets the current frame be built first.
+QCoro::Task<> afterFrame()
+{
+    co_await QCoro::sleepFor(0ms);
+}
+
+QList<std::optional<RouteStop>> asSlots(const QList<RouteStop> &stops)
+{
+    QList<std::optional<RouteStop>> out;
+    for (const RouteStop &stop : stops)
+        out.append(stop);
+    return out;
+}
+
+} // namespace
+
+BookingScreen::BookingScreen(ScreenContext context, std::shared_ptr<BookingCubit> cubit, BookingParams params)
+    : m_context(std::move(context))
+    , m_cubit(std::move(cubit))
+    , m_params(std::move(params))
+    , m_panel(m_context, m_cubit)
+    // This screen shows no loading indicator, so it takes the states without the general feedback.
+    , m_listener(m_context.listenQuietly(*m_cubit, [this](const BookingCubitState &state) { onState(state); }))
+{
+    m_passengerText = m_context.tr(QStringLiteral("other_booking"));
+}
+
+BookingScreen::~BookingScreen()
+{
+    // Whoever still waits for the map ends now.
+    m_mapGate->gone = true;
+    Q_EMIT m_mapGate->opened();
+}
+
+QUrl BookingScreen::view()
+{
+    return moduleView(QStringLiteral("presentation/view/screen_booking/BookingScreen.qml"));
+}
+
+void BookingScreen::start()
+{
+    if (!m_params.isValid()) {
+        m_context.close();
+        return;
+    }
+    startDetached(m_cubit->getOnGoingOrders());
+    if (m_params.orderId) {
+        startDetached(m_cubit->getOrderDetail(*m_params.orderId));
+    } else if (m_params.routeStops) {
+        startBooking(*m_params.routeStops);
+    } else {
+        startBooking(m_params.pendingOrder ? m_params.pendingOrder->routeStops : QList<RouteStop>{});
+    }
+    m_context.track(AnalyticsEvents::placeOrderScreen());
+}
+
+void BookingScreen::startBooking(const QList<RouteStop> &stops)
+{
+    // The order info takes this very list: the markers and the order always show the same stops.
+    m_stops = std::make_shared<QList<RouteStop>>(stops);
+    startDetached(drawMarkers());
+    startDetached(m_cubit->init(m_stops, m_params.pendingOrder));
+}
+
+QVariant BookingScreen::initialTarget() const
+{
+    if (m_stops->isEmpty())
+        return {};
+    const RouteStop &pickup = m_stops->first();
+    return QVariantMap{{QStringLiteral("latitude"), pickup.lat}, {QStringLiteral("longitude"), pickup.lng}};
+}
+
+QString BookingScreen::shortPassengerName(const QString &name)
+{
+    return name.size() > kPassengerNameLength ? name.left(kPassengerNameLength) + QStringLiteral("...") : name;
+}
+
+void BookingScreen::onState(const BookingCubitState &state)
+{
+    std::visit(overloaded{
+                   [this](const BookingState &booking) { onBookingState(booking); },
+                   [this](const HasOnGoingOrderState &) {
+                       const ScreenContext context = m_context;
+                       m_context.showOnGoingOrderDialog([context] { context.closeModule(); });
+                   },
+                   [this](const EstimatedFeeError &feeError) {
+                       const QString text = feeError.error.description ? *feeError.error.description
+                                                                       : feeError.error.title.value_or(QString());
+                       if (!text.isEmpty())
+                           m_context.toasts().showErrorMsg(text);
+                       clearRouteLine();
+                   },
+                   [this](const GetOrderDetailSuccess &detail) { startBooking(detail.orderDetail.path); },
+                   [this](const CreateOrderSuccess &created) {
+                       startDetached(PlatformChannel::onCreateOrderSuccess(created.orderId, created.paymentMethod));
+                       m_context.closeModule();
+                   },
+                   [this](const PickupLocationNotSupport &) {
+                       QPointer self(this);
+                       m_context.showServiceNotSupportDialog([self] {
+                           if (self)
+                               self->back();
+                       });
+                   },
+                   // The line of a route that failed goes.
+                   [this](const UIErrorState &failure) {
+                       m_context.toasts().showErrorToast(failure.error);
+                       clearRouteLine();
+                   },
+                   // This screen shows no loading indicator.
+                   [](const UILoadingState &) {},
+                   [](const UIInitialState &) {},
+                   // The driver lookup belongs to the driver-code screen's own state holder.
+                   [](const GetDriverInfoBookNowSuccess &) {},
+                   [](const GetDriverInfoBookNowError &) {},
+               },
+               state);
+}
+
+void BookingScreen::onBookingState(const BookingState &state)
+{
+    const std::shared_ptr<OrderInfo> &order = state.orderInfo;
+    const QList<RouteStop> stops = order ? order->stops() : QList<RouteStop>{};
+    m_stopRows.setStops(stops);
+    m_canAddStop = stops.size() < 3;
+    const std::optional<ForOtherBookingInfo> passenger = order ? order->forOtherBooking : std::nullopt;
+    m_hasPassenger = passenger.has_value();
+    m_passengerText =
+        passenger ? m_context.tr(QStringLiteral("for_other_booking_format"), {shortPassengerName(passenger->name)})
+                  : m_context.tr(QStringLiteral("other_booking"));
+    m_panel.show(state);
+    m_hasBooking = true;
+
+    if (order && order->hasInvalidPromoCode())
+        m_context.toasts().showErrorMsg(m_context.tr(QStringLiteral("invalid_promo_code")));
+    startDetached(drawRouteLine(order ? order->estimatedFee : std::nullopt));
+}
+
+void BookingScreen::mapCreated(MapView *mapView, MapWidgetController *controller)
+{
+    if (!mapView || !controller || m_mapGate->ready)
+        return;
+    m_mapView = mapView;
+    m_mapController = controller;
+    m_mapGate->ready = true;
+    Q_EMIT m_mapGate->opened();
+    startDetached(fitCamera({}));
+}
+
+QCoro::Task<> BookingScreen::drawMarkers()
+{
+    QPointer self(this);
+    auto frame = afterFrame();
+    co_await frame;
+    if (!self)
+        co_return;
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QList<MapMarker> markers;
+    m_markerPositions.clear();
+    const QList<RouteStop> stops = *m_stops;
+    for (int i = 0; i < stops.size() && i < 3; ++i) {
+        const LatLng position{stops[i].lat, stops[i].lng};
+        m_markerPositions.append(position);
+        if (i == 0)
+            markers.append(MapUtil::createPickupMarker(ratio, position));
+        else
+            markers.append(MapUtil::createDropOffMarker(ratio, QStringLiteral("drop_off_%1").arg(i), position));
+    }
+    auto waiting = waitForMap(m_mapGate);
+    const bool ready = co_await waiting;
+    if (!ready || !self || !m_mapController)
+        co_return;
+    // A stop that went away takes its marker with it.
+    m_mapController->clearMarkers();
+    m_mapController->addMarkers(markers);
+}
+
+QCoro::Task<> BookingScreen::fitCamera(QList<LatLng> extraPoints)
+{
+    QPointer self(this);
+    auto frame = afterFrame();
+    co_await frame;
+    if (!self)
+        co_return;
+    auto waiting = waitForMap(m_mapGate);
+    const bool ready = co_await waiting;
+    if (!ready || !self || !m_mapView)
+        co_return;
+    try {
+        const LatLngBounds bounds = MapUtil::cameraBounds(m_markerPositions + extraPoints);
+        QPointer<MapView> view = m_mapView;
+        auto moving = view->animateCamera(CameraUpdate::newLatLngBounds(bounds, kCameraPadding));
+        co_await moving;
+    } catch (...) {
+        Logger::error(QStringLiteral("Map error"), errorFromException(std::current_exception()));
+    }
+}
+
+QCoro::Task<> BookingScreen::drawRouteLine(std::optional<EstimatedFee> fee)
+{
+    QPointer self(this);
+    auto frame = afterFrame();
+    co_await frame;
+    if (!self)
+        co_return;
+    if (!fee || fee->polylines.isEmpty()) {
+        clearRouteLine();
+        co_return;
+    }
+    auto waiting = waitForMap(m_mapGate);
+    const bool ready = co_await waiting;
+    if (!ready || !self || !m_mapController)
+        co_return;
+    const std::optional<QList<LatLng>> points = GeoMath::decodePolylines(fee->polylines);
+    if (!points) {
+        Logger::error(QStringLiteral("Animate polyline error"), QStringLiteral("undecodable route line"));
+        co_return;
+    }
+    startDetached(fitCamera(*points));
+    m_mapController->animatePolylines(points, fee->distance.value_or(0) > 1);
+}
+
+void BookingScreen::clearRouteLine()
+{
+    if (m_mapController)
+        m_mapController->clearPolylines();
+}
+
+void BookingScreen::back()
+{
+    Navigator &navigator = m_context.navigator();
+    AddLocationArguments arguments;
+    arguments.routeStops = asSlots(*m_stops);
+    arguments.index = 0;
+    arguments.needReturnResult = false;
+    const ScreenContext context = m_context;
+    context.close();
+    navigator.open(RouteNames::addLocation, QVariant::fromValue(arguments));
+    context.track(AnalyticsEvents::placeOrderBack());
+}
+
+void BookingScreen::tapPassenger()
+{
+    m_context.track(AnalyticsEvents::placeOrderBookFor());
+    const std::shared_ptr<OrderInfo> &order = m_cubit->orderInfo();
+    startDetached(choosePassenger(order ? order->forOtherBooking : std::nullopt));
+}
+
+QCoro::Task<> BookingScreen::choosePassenger(std::optional<ForOtherBookingInfo> current)
+{
+    QPointer self(this);
+    const QVariant argument = current ? QVariant::fromValue(*current) : QVariant();
+    auto choosing = m_context.navigator().pushFor<ForOtherBookingInfo>(RouteNames::forOtherBooking, argument);
+    const std::optional<ForOtherBookingInfo> chosen = co_await choosing;
+    if (!self || !chosen)
+        co_return;
+    m_cubit->updateForOtherBookingInfo(*chosen);
+}
+
+void BookingScreen::removePassenger()
+{
+    const std::shared_ptr<OrderInfo> &order = m_cubit->orderInfo();
+    if (!order || !order->forOtherBooking)
+        return;
+    const ForOtherBookingInfo passenger = *order->forOtherBooking;
+    const ScreenContext context = m_context;
+    QPointer self(this);
+    DialogUtils::PrimaryDialogOptions options;
+    options.title = m_context.tr(QStringLiteral("cancel_for_other_booking_title"));
+    options.negativeTitle = m_context.tr(QStringLiteral("keep_for_other_booking"));
+    options.onNegativeTap = [context, passenger] {
+        context.track(AnalyticsEvents::placeOrderBookForCancel(passenger.name, passenger.phone, false));
+    };
+    m_context.showPrimaryDialog(
+        m_context.tr(QStringLiteral("cancel_for_other_booking_content")),
+        [context, passenger, self] {
+            context.track(AnalyticsEvents::placeOrderBookForCancel(passenger.name, passenger.phone, true));
+            if (self)
+                self->m_cubit->removeForOtherBookingInfo();
+        },
+        m_context.tr(QStringLiteral("confirm_cancel")), options);
+}
+
+void BookingScreen::editStop(int index)
+{
+    if (index < 0 || index >= m_stops->size())
+        return;
+    startDetached(editStops(asSlots(*m_stops), index));
+}
+
+void BookingScreen::addStop()
+{
+    QList<std::optional<RouteStop>> stops = asSlots(*m_stops);
+    stops.append(std::nullopt);
+    startDetached(editStops(stops, 2));
+    m_context.track(AnalyticsEvents::placeOrderAddStop(*m_stops));
+}
+
+void BookingScreen::switchStops()
+{
+    startDetached(m_cubit->onSwitchTap());
+}
+
+QCoro::Task<> BookingScreen::editStops(QList<std::optional<RouteStop>> stops, int index)
+{
+    QPointer self(this);
+    AddLocationArguments arguments;
+    arguments.routeStops = std::move(stops);
+    arguments.index = index;
+    arguments.needReturnResult = true;
+    auto editing =
+        m_context.navigator().pushFor<QList<RouteStop>>(RouteNames::addLocation, QVariant::fromValue(arguments));
+    const std::optional<QList<RouteStop>> edited = co_await editing;
+    if (!self || !edited)
+        co_return;
+    m_stops = std::make_shared<QList<RouteStop>>(*edited);
+    startDetached(drawMarkers());
+    startDetached(fitCamera({}));
+    startDetached(m_cubit->updateRouteStops(m_stops));
+}
+
+} // namespace corvela

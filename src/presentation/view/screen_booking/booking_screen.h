@@ -1,0 +1,135 @@
+#pragma once
+// The controller of the booking screen: starts the booking of its route (or of an existing order
+// once its detail arrives), draws the stops, the route line and the camera on the map, holds the
+// top controls (back, the passenger pill, the stop card) and reacts to every state of its
+// BookingCubit. The bottom panel is its BookingPanel.
+
+#include "domain/entities/booking_params.h"
+#include "presentation/blocs/booking/booking_cubit.h"
+#include "presentation/view/screen_booking/booking_panel.h"
+#include "presentation/view/screen_context.h"
+#include "presentation/widget/map/map_view.h"
+#include "presentation/widget/map/map_widget_controller.h"
+#include "presentation/widget/route_stop_list_model.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QProperty>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace corvela {
+
+// Lets coroutines wait for the map: opened once the map exists, or when the screen goes (then
+// the waiters end without touching it).
+class BookingMapGate : public QObject
+{
+    Q_OBJECT
+public:
+    bool ready = false;
+    bool gone = false;
+Q_SIGNALS:
+    void opened();
+};
+
+class BookingScreen : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the route table")
+    // A BookingState has arrived: the map and its controls replace the grey start area.
+    Q_PROPERTY(bool hasBooking READ hasBooking NOTIFY hasBookingChanged BINDABLE bindableHasBooking)
+    // The pickup as {latitude, longitude}; nothing without stops.
+    Q_PROPERTY(QVariant initialTarget READ initialTarget NOTIFY hasBookingChanged)
+    Q_PROPERTY(int mapDelayMilliseconds READ mapDelayMilliseconds CONSTANT)
+    Q_PROPERTY(bool hasPassenger READ hasPassenger NOTIFY passengerChanged BINDABLE bindableHasPassenger)
+    // "other_booking", or "for_other_booking_format" with the passenger's (shortened) name.
+    Q_PROPERTY(QString passengerText READ passengerText NOTIFY passengerChanged BINDABLE bindablePassengerText)
+    Q_PROPERTY(corvela::RouteStopListModel *stops READ stops CONSTANT)
+    // Fewer than 3 stops: the add button; otherwise the switch button.
+    Q_PROPERTY(bool canAddStop READ canAddStop NOTIFY canAddStopChanged BINDABLE bindableCanAddStop)
+    Q_PROPERTY(corvela::BookingPanel *panel READ panel CONSTANT)
+
+public:
+    static constexpr int kMapDelayMs = 1000;
+    static constexpr double kCameraPadding = 56;
+    static constexpr int kPassengerNameLength = 12;
+
+    BookingScreen(ScreenContext context, std::shared_ptr<BookingCubit> cubit, BookingParams params);
+    ~BookingScreen() override;
+
+    static QUrl view();
+    // The start: invalid parameters close the screen; otherwise the ongoing-order check, then the
+    // booking (or the order's detail first).
+    void start();
+
+    bool hasBooking() const { return m_hasBooking; }
+    QBindable<bool> bindableHasBooking() { return &m_hasBooking; }
+    QVariant initialTarget() const;
+    int mapDelayMilliseconds() const { return kMapDelayMs; }
+    bool hasPassenger() const { return m_hasPassenger; }
+    QBindable<bool> bindableHasPassenger() { return &m_hasPassenger; }
+    QString passengerText() const { return m_passengerText; }
+    QBindable<QString> bindablePassengerText() { return &m_passengerText; }
+    RouteStopListModel *stops() { return &m_stopRows; }
+    bool canAddStop() const { return m_canAddStop; }
+    QBindable<bool> bindableCanAddStop() { return &m_canAddStop; }
+    BookingPanel *panel() { return &m_panel; }
+
+    // The stops the markers were drawn from: the very list the order info holds.
+    const SharedRouteStops &routeStops() const { return m_stops; }
+
+    // The pill's text for a passenger's name: the first 12 characters and "..." when longer.
+    static QString shortPassengerName(const QString &name);
+
+    // The back button: back to route editing with the same stops.
+    Q_INVOKABLE void back();
+    // The passenger pill: who the ride is for.
+    Q_INVOKABLE void tapPassenger();
+    // The pill's close button: asks before removing the passenger.
+    Q_INVOKABLE void removePassenger();
+    // A stop row: route editing at that row.
+    Q_INVOKABLE void editStop(int index);
+    // The add button: route editing at a new empty third slot.
+    Q_INVOKABLE void addStop();
+    // The switch button: the two drop-offs exchange places.
+    Q_INVOKABLE void switchStops();
+    // The map widget's view and controller exist.
+    Q_INVOKABLE void mapCreated(corvela::MapView *mapView, corvela::MapWidgetController *controller);
+
+Q_SIGNALS:
+    void hasBookingChanged();
+    void passengerChanged();
+    void canAddStopChanged();
+
+private:
+    void onState(const BookingCubitState &state);
+    void onBookingState(const BookingState &state);
+    void startBooking(const QList<RouteStop> &stops);
+    QCoro::Task<> drawMarkers();
+    QCoro::Task<> fitCamera(QList<LatLng> extraPoints);
+    QCoro::Task<> drawRouteLine(std::optional<EstimatedFee> fee);
+    void clearRouteLine();
+    QCoro::Task<> editStops(QList<std::optional<RouteStop>> stops, int index);
+    QCoro::Task<> choosePassenger(std::optional<ForOtherBookingInfo> current);
+
+    ScreenContext m_context;
+    std::shared_ptr<BookingCubit> m_cubit;
+    BookingParams m_params;
+    SharedRouteStops m_stops = std::make_shared<QList<RouteStop>>();
+    QList<LatLng> m_markerPositions;
+    RouteStopListModel m_stopRows;
+    BookingPanel m_panel;
+    std::shared_ptr<BookingMapGate> m_mapGate = std::make_shared<BookingMapGate>();
+    QPointer<MapView> m_mapView;
+    QPointer<MapWidgetController> m_mapController;
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(BookingScreen, bool, m_hasBooking, false, &BookingScreen::hasBookingChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(BookingScreen, bool, m_hasPassenger, false, &BookingScreen::passengerChanged)
+    Q_OBJECT_BINDABLE_PROPERTY(BookingScreen, QString, m_passengerText, &BookingScreen::passengerChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(BookingScreen, bool, m_canAddStop, true, &BookingScreen::canAddStopChanged)
+    std::unique_ptr<BlocListenerWidget<BookingCubit>> m_listener;
+};
+
+} // namespace corvela
