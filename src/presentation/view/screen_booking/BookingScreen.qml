@@ -13,17 +13,19 @@ Rectangle {
     readonly property BookingPanel panel: screen.panel
     color: "#F2F2F2"
 
-    Loader {
-        anchors.fill: parent
-        active: page.screen.hasBooking
-        sourceComponent: MapWidget {
-            navigator: Shell.navigator
-            initialTarget: page.screen.initialTarget
-            delayMilliseconds: page.screen.mapDelayMilliseconds
-            onMapCreated: (mapView, controller) => page.screen.mapCreated(mapView, controller)
-            topView: topControls
-            bottomPanel: bookingPanel
-        }
+    // The map reaches under the panel's rounded top; it appears with the first booking state.
+    MapWidget {
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: bookingPanel.top
+        anchors.bottomMargin: -16
+        visible: page.screen.hasBooking
+        started: page.screen.hasBooking
+        navigator: Shell.navigator
+        initialTarget: page.screen.initialTarget
+        delayMilliseconds: page.screen.mapDelayMilliseconds
+        onMapCreated: (mapView, controller) => page.screen.mapCreated(mapView, controller)
     }
 
     // A white surface with a soft shadow, floating over the map.
@@ -46,10 +48,14 @@ Rectangle {
         }
     }
 
-    Component {
-        id: topControls
+    Item {
+        width: parent.width
+        height: topControls.height
+        visible: page.screen.hasBooking
 
         Column {
+            id: topControls
+            width: parent.width
             topPadding: 16
             spacing: 12
 
@@ -67,10 +73,11 @@ Rectangle {
 
                 Floating {
                     id: pill
+                    readonly property real iconWidth: 16
                     anchors.right: parent.right
                     anchors.rightMargin: 16
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(pillRow.implicitWidth + 28, parent.width - 88)
+                    width: Math.min(pillText.implicitWidth + iconWidth + 6 + 28, parent.width - 88)
                     height: 40
                     radius: 20
 
@@ -80,52 +87,50 @@ Rectangle {
                         Accessible.name: page.screen.passengerText
                         onClicked: page.screen.tapPassenger()
                     }
-                    Row {
-                        id: pillRow
+                    Text {
+                        id: pillText
                         x: 14
-                        height: parent.height
-                        spacing: 6
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: Math.min(implicitWidth, pill.width - 28 - 22)
-                            text: page.screen.passengerText
-                            elide: Text.ElideRight
-                            color: page.screen.hasPassenger ? Theme.primary : Theme.darkBlue
-                            font.family: Theme.fontFamily
-                            font.pixelSize: 14
-                            font.bold: true
-                        }
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: pill.width - 28 - 6 - pill.iconWidth
+                        text: page.screen.passengerText
+                        elide: Text.ElideRight
+                        color: page.screen.hasPassenger ? Theme.primary : Theme.darkBlue
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 14
+                        font.bold: true
+                    }
+                    Image {
+                        anchors.right: parent.right
+                        anchors.rightMargin: 14
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: !page.screen.hasPassenger
+                        width: pill.iconWidth
+                        height: pill.iconWidth
+                        source: "qrc:/res/image/ic_chevron_right.png"
+                        sourceSize.width: 32
+                        sourceSize.height: 32
+                    }
+                    Item {
+                        // The close button: a 16 icon in a 40 touch target.
+                        anchors.right: parent.right
+                        anchors.rightMargin: 2
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: page.screen.hasPassenger
+                        width: 40
+                        height: 40
+                        Accessible.role: Accessible.Button
+                        Accessible.name: Shell.localization.tr("remove_passenger")
                         Image {
-                            anchors.verticalCenter: parent.verticalCenter
-                            visible: !page.screen.hasPassenger
-                            width: 16
-                            height: 16
-                            source: "qrc:/res/image/ic_chevron_right.png"
+                            anchors.centerIn: parent
+                            width: pill.iconWidth
+                            height: pill.iconWidth
+                            source: "qrc:/res/image/ic_close.png"
                             sourceSize.width: 32
                             sourceSize.height: 32
                         }
-                        Item {
-                            // The close button: a 16 icon in a 40 touch target.
-                            anchors.verticalCenter: parent.verticalCenter
-                            visible: page.screen.hasPassenger
-                            width: 16
-                            height: 40
-                            Accessible.role: Accessible.Button
-                            Accessible.name: Shell.localization.tr("remove_passenger")
-                            Image {
-                                anchors.centerIn: parent
-                                width: 16
-                                height: 16
-                                source: "qrc:/res/image/ic_close.png"
-                                sourceSize.width: 32
-                                sourceSize.height: 32
-                            }
-                            MouseArea {
-                                anchors.centerIn: parent
-                                width: 40
-                                height: 40
-                                onClicked: page.screen.removePassenger()
-                            }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: page.screen.removePassenger()
                         }
                     }
                 }
@@ -141,18 +146,19 @@ Rectangle {
                     y: 4
                     width: parent.width - 48
                     routeStops: page.screen.stops
-                    separator: Component {
-                        Item {
-                            height: 1
-                            Rectangle {
-                                x: 30
-                                width: parent.width - 30 - 16
-                                height: 1
-                                color: Theme.divider
-                            }
-                        }
-                    }
                     onTap: index => page.screen.editStop(index)
+                }
+                // Thin lines between the rows, indented past the icons.
+                Repeater {
+                    model: Math.max(0, page.screen.stops.count - 1)
+                    delegate: Rectangle {
+                        required property int index
+                        x: 30
+                        y: stopList.y + (index + 1) * stopList.rowHeight
+                        width: stopList.width - 30 - 8
+                        height: 1
+                        color: Theme.divider
+                    }
                 }
 
                 Item {
@@ -195,6 +201,7 @@ Rectangle {
         property string label
         // An amber error mark in place of the icon.
         property bool warning: false
+        property int lines: 1
         signal tapped
         implicitHeight: 48
         Accessible.role: Accessible.Button
@@ -206,14 +213,14 @@ Rectangle {
         }
         Row {
             anchors.centerIn: parent
-            width: Math.min(implicitWidth, cell.width - 16)
+            width: Math.min(implicitWidth, cell.width - 12)
             spacing: 6
             Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: cell.warning
-                width: 20
-                height: 20
-                radius: 10
+                width: 18
+                height: 18
+                radius: 9
                 color: "#FFB300"
                 Text {
                     anchors.centerIn: parent
@@ -227,8 +234,8 @@ Rectangle {
                 id: cellIcon
                 anchors.verticalCenter: parent.verticalCenter
                 visible: cell.icon !== "" && !cell.warning
-                width: 20
-                height: 20
+                width: 18
+                height: 18
                 source: cell.icon
                 sourceSize.width: 40
                 sourceSize.height: 40
@@ -236,12 +243,15 @@ Rectangle {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, cell.width - 16 - (cellIcon.visible || cell.warning ? 26 : 0))
+                width: Math.min(implicitWidth, cell.width - 12 - (cellIcon.visible || cell.warning ? 24 : 0))
                 text: cell.label
                 elide: Text.ElideRight
+                wrapMode: cell.lines > 1 ? Text.Wrap : Text.NoWrap
+                maximumLineCount: cell.lines
+                horizontalAlignment: Text.AlignHCenter
                 color: Theme.darkBlue
                 font.family: Theme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: 11
                 font.bold: true
             }
         }
@@ -259,11 +269,17 @@ Rectangle {
         color: Theme.divider
     }
 
-    Component {
+    Item {
         id: bookingPanel
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: page.screen.hasBooking ? panelItem.height : 0
+        visible: page.screen.hasBooking
 
         Item {
-            implicitHeight: panelColumn.implicitHeight + 12
+            id: panelItem
+            width: parent.width
+            height: panelColumn.implicitHeight + 12
 
             // The sheet's rounded top reaches over the bottom of the map.
             Rectangle {
@@ -452,6 +468,7 @@ Rectangle {
                                 visible: page.panel.showSpecialRequests
                                 icon: page.panel.hasSelectedRequests ? "qrc:/res/image/ic_check_circle.png" : ""
                                 label: Shell.localization.tr("special_requests").toUpperCase()
+                                lines: 2
                                 onTapped: page.panel.tapSpecialRequests()
                             }
                         }

@@ -14,6 +14,9 @@ Item {
     property Item bottomOverlay
     // Time before the map view is created; below 1 it is created at once.
     property int delayMilliseconds: 0
+    // The time counts (or the view is created at once) only from when this is true: a screen that
+    // shows the map only once its content is known keeps it false until then.
+    property bool started: true
     property Item bottomPanel
     property Item topView
     // A position ({latitude, longitude}); absent: the default target.
@@ -45,6 +48,7 @@ Item {
     Connections {
         id: firstFrame
         target: root.Window.window
+        enabled: root.started
         function onFrameSwapped() {
             firstFrame.enabled = false
             mapState.firstFrameShown()
@@ -70,7 +74,7 @@ Item {
             Loader {
                 id: mapLoader
                 anchors.fill: parent
-                active: root.delayMilliseconds < 1
+                active: root.started && root.delayMilliseconds < 1
                 // Named for screen readers, and for journeys that drag the map.
                 sourceComponent: MapView {
                     Accessible.role: Accessible.Graphic
@@ -81,7 +85,7 @@ Item {
 
             Timer {
                 interval: Math.max(1, root.delayMilliseconds)
-                running: root.delayMilliseconds >= 1
+                running: root.started && root.delayMilliseconds >= 1
                 onTriggered: mapLoader.active = true
             }
 

@@ -223,9 +223,9 @@ private Q_SLOTS:
         const auto events = s.rig.host().callsOf(QStringLiteral("trackEvent"));
         const Json kept = Json::parse(events[2].arguments.toString().toStdString());
         const Json removed = Json::parse(events[3].arguments.toString().toStdString());
-        QCOMPARE(kept["data"]["action_status"], Json("back"));
-        QCOMPARE(removed["data"]["action_status"], Json("confirm"));
-        QCOMPARE(removed["data"]["bookfor_name"], Json("Lan"));
+        QVERIFY(kept["data"]["action_status"] == Json("back"));
+        QVERIFY(removed["data"]["action_status"] == Json("confirm"));
+        QVERIFY(removed["data"]["bookfor_name"] == Json("Lan"));
         // The passenger never enters the estimate.
         QCOMPARE(s.fakes.estimate->asks.size(), estimates);
     }
@@ -261,8 +261,8 @@ private Q_SLOTS:
         QCOMPARE(arguments.routeStops->size(), 3);
         QVERIFY(!arguments.routeStops->last());
         QCOMPARE(s.rig.trackedActions().last(), QStringLiteral("Tindro_PlaceOrder_add_stp"));
-        QCOMPARE(lastArgument(s.rig.host(), QStringLiteral("trackEvent"))["data"]["stp_address"],
-                 Json("[A, Quan 1,B, Quan 1]"));
+        QVERIFY(lastArgument(s.rig.host(), QStringLiteral("trackEvent"))["data"]["stp_address"] ==
+                Json("[A, Quan 1,B, Quan 1]"));
 
         s.rig.finishTop();
         QTest::qWait(20);
@@ -500,11 +500,11 @@ private Q_SLOTS:
         QTRY_COMPARE(s.order()->paymentMethod->code, chosen);
 
         const Json argument = lastArgument(s.rig.host(), QStringLiteral("getOrderPaymentMethod"));
-        QCOMPARE(argument["service_id"], Json("bike"));
-        QCOMPARE(argument["selected_method_id"], Json("cash-1"));
+        QVERIFY(argument["service_id"] == Json("bike"));
+        QVERIFY(argument["selected_method_id"] == Json("cash-1"));
         QVERIFY(argument["user_balance"].is_string());
         QVERIFY(argument.contains("is_child_account") && argument["is_child_account"].is_null());
-        QCOMPARE(argument["amount"], Json(25000.0));
+        QVERIFY(argument["amount"] == Json(25000.0));
     }
 
     void promoCellOpensTheListWithACopy()

@@ -29,6 +29,11 @@ struct Shown
         , views(rig.shell())
     {
         rig.host().answer(QStringLiteral("onCreateOrderSuccess"), QVariant());
+        PaymentMethod cash = method(QStringLiteral("CASH"), QStringLiteral("cash-1"), true);
+        cash.nameEnUs = QStringLiteral("Cash");
+        cash.nameViVn = QStringLiteral("Tiền mặt");
+        fakes.getPayments->clearAnswers();
+        fakes.getPayments->succeed({cash});
     }
 
     BookingScreen *open(int stops)
@@ -51,7 +56,7 @@ struct Shown
     {
         if (!QTest::qWaitFor([this] { return cubit->orderInfo() && cubit->orderInfo()->eta; }, 3000))
             return false;
-        QTest::qWait(1300);
+        QTest::qWait(2500);
         views.settle(100);
         return true;
     }
@@ -121,6 +126,11 @@ private Q_SLOTS:
               QStringLiteral("2 seats"), QStringLiteral("A"), QStringLiteral("B")})
             QVERIFY2(texts.contains(shown), qPrintable(shown + QStringLiteral(" in ") + texts.join(u'|')));
 
+        // The map came a second later, with the stops' markers.
+        const auto maps = s.views.window()->contentItem()->findChildren<MapView *>();
+        QCOMPARE(maps.size(), 1);
+        QCOMPARE(maps.first()->markers().size(), 2);
+
         QVERIFY(s.views.tap(s.views.find(QStringLiteral("Book now"))));
         QTRY_COMPARE(s.rig.host().closeRequests, 1);
         QCOMPARE(s.rig.host().callsOf(QStringLiteral("onCreateOrderSuccess")).size(), 1);
@@ -136,8 +146,8 @@ private Q_SLOTS:
             {Shape::priced, QStringLiteral("priced"), QStringLiteral("₫40,000"), QStringLiteral("₫40,000")},
             {Shape::rejectedPromo, QStringLiteral("rejected-promo"), QStringLiteral("LATE50"),
              QStringLiteral("LATE50")},
-            {Shape::passenger, QStringLiteral("passenger"), QStringLiteral("For Nguyen Thi Mi..."),
-             QStringLiteral("Đặt cho Nguyen Thi Mi...")},
+            {Shape::passenger, QStringLiteral("passenger"), QStringLiteral("For Nguyen Thi M..."),
+             QStringLiteral("Đặt cho Nguyen Thi M...")},
             {Shape::threeStops, QStringLiteral("three-stops"), QStringLiteral("Swap the two stops"),
              QStringLiteral("Đổi thứ tự hai điểm đến")},
             {Shape::tooltip, QStringLiteral("tooltip"), QStringLiteral("See all"), QStringLiteral("Xem tất cả")},
