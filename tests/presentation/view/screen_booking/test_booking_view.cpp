@@ -106,6 +106,16 @@ ServiceProvider bike(bool requests)
     return s;
 }
 
+QList<MapView *> mapViewsUnder(QQuickItem *item)
+{
+    QList<MapView *> out;
+    if (auto *view = qobject_cast<MapView *>(item))
+        out.append(view);
+    for (QQuickItem *child : item->childItems())
+        out += mapViewsUnder(child);
+    return out;
+}
+
 } // namespace
 
 class BookingViewTest : public QObject
@@ -127,7 +137,7 @@ private Q_SLOTS:
             QVERIFY2(texts.contains(shown), qPrintable(shown + QStringLiteral(" in ") + texts.join(u'|')));
 
         // The map came a second later, with the stops' markers.
-        const auto maps = s.views.window()->contentItem()->findChildren<MapView *>();
+        const QList<MapView *> maps = mapViewsUnder(s.views.window()->contentItem());
         QCOMPARE(maps.size(), 1);
         QCOMPARE(maps.first()->markers().size(), 2);
 
