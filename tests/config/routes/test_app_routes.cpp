@@ -10,6 +10,7 @@
 #include "presentation/app_shell.h"
 #include "presentation/blocs/add_location/add_location_cubit.h"
 #include "presentation/blocs/add_save_place/add_save_place_cubit.h"
+#include "presentation/blocs/booking/booking_cubit.h"
 #include "presentation/blocs/home/home_cubit.h"
 #include "presentation/blocs/list_save_place/list_save_place_cubit.h"
 #include "presentation/blocs/pick_address/pick_address_cubit.h"
@@ -91,6 +92,11 @@ private Q_SLOTS:
             [] { return std::make_shared<PickAddressCubit>(nullptr, nullptr); });
         // The phone's contacts, which the for-other-booking screen reads.
         injector().registerSingleton<ContactsService>(std::make_shared<FixedContactsService>());
+        injector().registerFactory<BookingCubit>([] {
+            BookingCubit::Dependencies dependencies;
+            dependencies.eventBus = std::make_shared<EventBus>();
+            return std::make_shared<BookingCubit>(dependencies);
+        });
     }
 
     void cleanupTestCase() { injector().reset(); }

@@ -4,6 +4,8 @@
 #include "config/routes/route_names.h"
 #include "core/async/detached.h"
 #include "platform_channel/platform_channel.h"
+#include "presentation/view/screen_promo_code_detail/promo_code_detail_screen.h"
+#include "presentation/view/special_request_bottom_sheet/special_request_bottom_sheet.h"
 #include "utils/analytics/analytics_events.h"
 #include "utils/number_utils.h"
 
@@ -165,14 +167,31 @@ void BookingPanel::tapTooltipAction()
 
 void BookingPanel::openPromoDetail(const QString &code)
 {
-    Q_UNUSED(code)
+    QPointer self(this);
+    PromoCodeDetailScreen::show(m_context, code, [self] {
+        if (self)
+            self->m_cubit->removePromoCode();
+    });
 }
 
 void BookingPanel::openSpecialRequestSheet()
 {
     const QList<SpecialRequest> offered = booleanRequests();
-    if (offered.isEmpty())
+    const std::shared_ptr<OrderInfo> &order = m_cubit->orderInfo();
+    if (offered.isEmpty() || !order)
         return;
+    QPointer self(this);
+    const ScreenContext context = m_context;
+    SpecialRequestBottomSheet::show(
+        m_context.navigator(), order->service->currency.value_or(QString()),
+        [self, context](const QList<SpecialRequest> &chosen) {
+            if (!self)
+                return;
+            self->m_cubit->applyRequest(chosen);
+            if (!chosen.isEmpty())
+                context.toasts().showSuccessIconMsg(context.tr(QStringLiteral("apply_special_request_success")));
+        },
+        offered, order->requests.value_or(QList<SpecialRequest>{}));
 }
 
 void BookingPanel::tapZentap()
