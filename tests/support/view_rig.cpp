@@ -146,4 +146,10 @@ bool ViewRig::grab(const QString &path)
     return m_window && m_window->grabWindow().save(path);
 }
 
+bool ViewRig::saveIfAsked(const QString &name)
+{
+    const QString prefix = qEnvironmentVariable("CORVELA_SCREEN_PNG");
+    return prefix.isEmpty() || grab(prefix + name + QStringLiteral(".png"));
+}
+
 } // namespace corvela::test

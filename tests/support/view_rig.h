@@ -50,6 +50,9 @@ public:
     void settle(int ms = 50);
     // Saves the window as a PNG.
     bool grab(const QString &path);
+    // Saves the window as <CORVELA_SCREEN_PNG>`name`.png when that variable is set, for a person to
+    // look at; true when saved or not asked for.
+    bool saveIfAsked(const QString &name);
 
     QQuickWindow *window() const { return m_window.get(); }
     QQmlEngine &engine() { return *m_engine; }

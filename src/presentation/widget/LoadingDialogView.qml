@@ -13,6 +13,9 @@ Item {
         height: 84
         radius: 16
         color: "white"
+        // Announced to screen readers, and what journeys wait to be gone.
+        Accessible.role: Accessible.ProgressBar
+        Accessible.name: Shell.localization.tr("loading")
         MouseArea {
             anchors.fill: parent
         }

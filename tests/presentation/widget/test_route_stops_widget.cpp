@@ -119,8 +119,7 @@ private Q_SLOTS:
         QCOMPARE(taps.at(1).at(0).toInt(), 0);
         // Two separators between three rows of 44.
         QCOMPARE(widget->height(), 3 * 44.0 + 2);
-        if (const QByteArray png = qgetenv("CORVELA_SCREEN_PNG"); !png.isEmpty())
-            views->grab(QString::fromLocal8Bit(png) + QStringLiteral("route_stops.png"));
+        QVERIFY(views->saveIfAsked(QStringLiteral("route_stops")));
     }
 
     void emptyRouteShowsNothing()

@@ -35,12 +35,7 @@ struct Shown
         views.settle();
     }
 
-    void save(const QString &suffix)
-    {
-        const QByteArray prefix = qgetenv("CORVELA_SCREEN_PNG");
-        if (!prefix.isEmpty())
-            QVERIFY(views.grab(QString::fromLocal8Bit(prefix) + suffix + QStringLiteral(".png")));
-    }
+    void save(const QString &suffix) { QVERIFY(views.saveIfAsked(suffix)); }
 
     test::ScreenRig rig;
     test::ViewRig views;

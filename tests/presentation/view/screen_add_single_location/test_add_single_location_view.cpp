@@ -44,7 +44,6 @@ private Q_SLOTS:
     void typingSearchesAndATappedSuggestionIsReturned()
     {
         QFETCH(Language, language);
-        const QByteArray prefix = qgetenv("CORVELA_SCREEN_PNG");
         const QString suffix = language == Language::en ? QStringLiteral("_en") : QStringLiteral("_vi");
         test::ScreenRig rig(language);
         test::ViewRig views(rig.shell());
@@ -70,16 +69,12 @@ private Q_SLOTS:
         QQuickItem *field = views.find(texts.text(QStringLiteral("number_street_ward_district")));
         QVERIFY(field);
         QTRY_VERIFY(field->hasActiveFocus());
-        if (!prefix.isEmpty())
-            QVERIFY(views.grab(QString::fromLocal8Bit(prefix) + QStringLiteral("add_single_location_recent") + suffix +
-                               QStringLiteral(".png")));
+        QVERIFY(views.saveIfAsked(QStringLiteral("add_single_location_recent") + suffix));
 
         typeText(views.window(), QStringLiteral("Ben Thanh"));
         QTRY_COMPARE(screen->suggestions()->count(), 1);
         views.settle(100);
-        if (!prefix.isEmpty())
-            QVERIFY(views.grab(QString::fromLocal8Bit(prefix) + QStringLiteral("add_single_location_search") + suffix +
-                               QStringLiteral(".png")));
+        QVERIFY(views.saveIfAsked(QStringLiteral("add_single_location_search") + suffix));
         QVERIFY(views.tap(views.find(QStringLiteral("Ben Thanh Market"))));
         QTRY_VERIFY(rig.result());
         QCOMPARE(routeResult<RouteStop>(*rig.result())->shortAddress, QStringLiteral("Ben Thanh Market"));

@@ -287,10 +287,8 @@ private Q_SLOTS:
         QTRY_VERIFY(screen->contactsLoaded());
         screen->editName(QStringLiteral("bin"));
         views.settle();
-        const QString png = QString::fromLocal8Bit(qgetenv("CORVELA_SCREEN_PNG"));
-        if (!png.isEmpty())
-            views.grab(png + QStringLiteral("for_other_suggestions_") + QString::fromLatin1(QTest::currentDataTag()) +
-                       QStringLiteral(".png"));
+        QVERIFY(
+            views.saveIfAsked(QStringLiteral("for_other_suggestions_") + QString::fromLatin1(QTest::currentDataTag())));
         QVERIFY(views.tap(views.find(QStringLiteral("BINH an"))));
         views.settle();
         // The suggestion list has gone; the fields hold the contact.
@@ -299,9 +297,7 @@ private Q_SLOTS:
         QCOMPARE(screen->phone(), QStringLiteral("0977888999"));
         QTRY_VERIFY(screen->canConfirm());
         views.settle();
-        if (!png.isEmpty())
-            views.grab(png + QStringLiteral("for_other_filled_") + QString::fromLatin1(QTest::currentDataTag()) +
-                       QStringLiteral(".png"));
+        QVERIFY(views.saveIfAsked(QStringLiteral("for_other_filled_") + QString::fromLatin1(QTest::currentDataTag())));
         QVERIFY(views.tap(views.find(confirm)));
         QTRY_VERIFY(rig.result());
         QCOMPARE(routeResult<ForOtherBookingInfo>(*rig.result()),

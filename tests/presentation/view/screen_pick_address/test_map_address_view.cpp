@@ -48,9 +48,7 @@ struct Shown
     void save(const QString &suffix)
     {
         views.settle(600); // the confirm button's delay and the pin's sink
-        const QByteArray prefix = qgetenv("CORVELA_SCREEN_PNG");
-        if (!prefix.isEmpty())
-            QVERIFY(views.grab(QString::fromLocal8Bit(prefix) + suffix + QStringLiteral(".png")));
+        QVERIFY(views.saveIfAsked(suffix));
     }
 
     ScreenRig rig;

@@ -41,12 +41,7 @@ struct Shown
         return page;
     }
 
-    void save(const QString &suffix)
-    {
-        const QByteArray prefix = qgetenv("CORVELA_SCREEN_PNG");
-        if (!prefix.isEmpty())
-            QVERIFY(views.grab(QString::fromLocal8Bit(prefix) + suffix + QStringLiteral(".png")));
-    }
+    void save(const QString &suffix) { QVERIFY(views.saveIfAsked(suffix)); }
 
     ScreenRig rig;
     ViewRig views;

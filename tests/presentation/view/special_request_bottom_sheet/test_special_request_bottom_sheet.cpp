@@ -194,9 +194,7 @@ private Q_SLOTS:
         QVERIFY(views.tap(views.find(QStringLiteral("Pet on board for your ride"))));
         QVERIFY(views.tap(views.find(QStringLiteral("Large luggage"))));
         views.settle();
-        if (const QByteArray png = qgetenv("CORVELA_SCREEN_PNG"); !png.isEmpty())
-            views.grab(QString::fromLocal8Bit(png) + QStringLiteral("special_requests_") +
-                       QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".png"));
+        QVERIFY(views.saveIfAsked(QStringLiteral("special_requests_") + QString::fromLatin1(QTest::currentDataTag())));
         QVERIFY(views.tap(views.find(apply)));
         QCOMPARE(applied.ids, std::optional(QStringList({"child", "bags"})));
     }
