@@ -1,15 +1,19 @@
 // Start-up time and memory of the module against the floor, in one run, alternating:
 //   bare:   bare_quick_window (one rectangle, one text) from process start to its first frame;
 //   module: corvela-host with the module against the sandbox on loopback (served by this
-//           process), from process start to the first frame that shows the home screen.
+//           process), from process start to the first frame that shows the home screen with
+//           the rider's recent places, read from a store this program fills beforehand.
 // One warm-up pair, then five of each, offscreen. Each process is stopped once its first frame
 // is reported; its peak resident memory (VmHWM) is read just before. Build in Release.
-// Usage: bench_startup [--runs N] [--show NAME]...   (NAME: what the home frame must show)
+// Usage: bench_startup [--runs N] [--show NAME]...   (NAME: what the home frame must show;
+//        by default the home screen and the newest recent place)
 // The last line printed is "startup ratio: T, rss ratio: M" (module over bare, medians).
 
+#include "data/datasources/local/app_database.h"
 #include "sandbox_server.h"
 
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -87,6 +91,46 @@ std::optional<Sample> measure(const QString &program, const QStringList &argumen
     return sample;
 }
 
+// The recent places a rider who has booked a few rides has in the store, newest last.
+const QList<RouteStop> &recentPlaces()
+{
+    static const QList<RouteStop> places{
+        RouteStop(QStringLiteral("2 Hai Ba Trung, Ben Nghe, District 1, Ho Chi Minh City"), 10.7769, 106.7045,
+                  QStringLiteral("2 Hai Ba Trung")),
+        RouteStop(QStringLiteral("Ben Thanh Market, Le Loi, District 1, Ho Chi Minh City"), 10.7725, 106.6980,
+                  QStringLiteral("Ben Thanh Market")),
+        RouteStop(QStringLiteral("135 Nam Ky Khoi Nghia, District 1, Ho Chi Minh City"), 10.7797, 106.6959,
+                  QStringLiteral("Independence Palace")),
+        RouteStop(QStringLiteral("Tan Son Nhat Airport, Tan Binh, Ho Chi Minh City"), 10.8185, 106.6588,
+                  QStringLiteral("Tan Son Nhat Airport")),
+    };
+    return places;
+}
+
+// Fills the store the host opens from `dataDir` (its --data folder) with the recent places.
+bool seedStore(const QString &dataDir)
+{
+    // The host points the platform's data folder to <dataDir>/data; the store lives in the
+    // application's folder there.
+    const QString storeDir = QDir(dataDir).filePath(QStringLiteral("data/corvela-host"));
+    if (!QDir().mkpath(storeDir))
+        return false;
+    try {
+        AppDatabase database(storeDir);
+        QCoro::waitFor(database.initDb());
+        const QDateTime now = QDateTime::currentDateTime();
+        for (qsizetype i = 0; i < recentPlaces().size(); ++i) {
+            RouteStop place = recentPlaces()[i];
+            place.dateTime = now.addSecs(60 * (i - recentPlaces().size()));
+            QCoro::waitFor(database.autoCompleteDao().setRouteStop(place));
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_startup: cannot fill the store: %s\n", e.what());
+        return false;
+    }
+    return true;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -109,7 +153,7 @@ int main(int argc, char **argv)
             shows.append(args[++i]);
     }
     if (shows.isEmpty())
-        shows = {QStringLiteral("HomeScreen")};
+        shows = {QStringLiteral("HomeScreen"), recentPlaces().last().shortAddress};
 
     const QDir here(QCoreApplication::applicationDirPath());
     const QString bare = here.filePath(QStringLiteral("bare_quick_window"));
@@ -130,12 +174,14 @@ int main(int argc, char **argv)
         return 1;
     }
     settings.close();
+    const QString dataDir = work.filePath(QStringLiteral("data"));
+    if (!seedStore(dataDir))
+        return 1;
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("CORVELA_SETTINGS"), settingsPath);
-    QStringList hostArgs{QStringLiteral("--offscreen"), QStringLiteral("--data"),
-                         work.filePath(QStringLiteral("data"))};
+    QStringList hostArgs{QStringLiteral("--offscreen"), QStringLiteral("--data"), dataDir};
     for (const QString &name : std::as_const(shows))
         hostArgs << QStringLiteral("--first-frame-with") << name;
 
