@@ -13,6 +13,7 @@
 #include "presentation/view/screen_confirm_destination/confirm_destination_screen.h"
 #include "presentation/view/screen_for_orther_booking/screen_for_other_booking.h"
 #include "presentation/view/screen_home/home_screen.h"
+#include "presentation/view/screen_input_code/input_code_screen.h"
 #include "presentation/view/screen_list_save_place/list_save_place_screen.h"
 #include "presentation/view/screen_pick_address/pick_address_screen.h"
 #include "presentation/view/screen_promo_code/promo_code_list_screen.h"
@@ -99,7 +100,8 @@ std::unique_ptr<Route> AppRoutes::onGenerateRoutes(const ScreenContext &services
         return screenRoute<ConfirmDestinationScreen, PickAddressCubit>(services, name, argument,
                                                                        argument.value<BookingParams>());
     if (name == RouteNames::inputCode)
-        return placeholderRoute(services, name, argument, QStringLiteral("InputCodeScreen"));
+        return screenRoute<InputCodeScreen, BookingCubit>(
+            services, name, argument, routeResult<InputCodeArguments>(argument).value_or(InputCodeArguments{}));
     if (name == RouteNames::forOtherBooking)
         return screenRoute<ScreenForOtherBooking>(services, name, argument, injector().get<ContactsService>(),
                                                   routeResult<ForOtherBookingInfo>(argument));

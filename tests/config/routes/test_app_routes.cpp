@@ -2,6 +2,7 @@
 
 #include "config/routes/add_location_arguments.h"
 #include "config/routes/app_routes.h"
+#include "config/routes/input_code_arguments.h"
 #include "core/async/detached.h"
 #include "core/platform/fixed_contacts_service.h"
 #include "domain/entities/booking_params.h"
@@ -18,6 +19,7 @@
 #include "presentation/blocs/promo_code/promo_code_cubit.h"
 #include "presentation/view/placeholder/placeholder_screen.h"
 #include "presentation/view/screen_add_save_place/add_save_place_screen.h"
+#include "presentation/view/screen_input_code/input_code_screen.h"
 #include "presentation/view/screen_promo_code/promo_code_list_screen.h"
 #include "presentation/view/screen_promo_code_detail/promo_code_detail_args.h"
 
@@ -220,6 +222,14 @@ private Q_SLOTS:
                                                        QVariant::fromValue(order));
         QCOMPARE(static_cast<PromoCodeListScreen *>(route->screen())->orderInfo().promoCode,
                  std::optional(QStringLiteral("OLD")));
+    }
+
+    void driverCodeWorksOnTheBookingScreensOwnOrder()
+    {
+        const auto order = std::make_shared<OrderInfo>(std::nullopt, QList<RouteStop>{});
+        const auto route = AppRoutes::onGenerateRoutes(shell.context(), QStringLiteral("/input-code"),
+                                                       QVariant::fromValue(InputCodeArguments{order}));
+        QCOMPARE(static_cast<InputCodeScreen *>(route->screen())->orderInfo(), order);
     }
 
     void bookingLinkCarriesTheOrderId()

@@ -1,0 +1,55 @@
+#include "presentation/view/screen_input_code/driver_info_bottom_sheet.h"
+
+#include "config/routes/navigator.h"
+
+namespace corvela {
+
+DriverInfoBottomSheet *DriverInfoBottomSheet::show(Navigator &navigator, const DriverInfoBookNow &driver,
+                                                   const QString &defaultAvatar, Actions actions)
+{
+    auto sheet = std::make_unique<DriverInfoBottomSheet>(driver, defaultAvatar, std::move(actions));
+    DriverInfoBottomSheet *raw = sheet.get();
+    auto route = std::make_unique<Route>(
+        routeName, QVariant(),
+        moduleView(QStringLiteral("presentation/view/screen_input_code/DriverInfoBottomSheet.qml")),
+        Route::Options{Route::Kind::Dialog, false, false});
+    raw->m_route = route.get();
+    route->setScreen(std::move(sheet));
+    navigator.pushRoute(std::move(route));
+    return raw;
+}
+
+DriverInfoBottomSheet::DriverInfoBottomSheet(const DriverInfoBookNow &driver, const QString &defaultAvatar,
+                                             Actions actions)
+    : m_driver(driver)
+    , m_avatarUrl(driver.driverAvatar.value_or(QString()).isEmpty() ? defaultAvatar : *driver.driverAvatar)
+    , m_actions(std::move(actions))
+{}
+
+QString DriverInfoBottomSheet::rating() const
+{
+    return QString::number(m_driver.driverRating.value_or(0), 'f', 1);
+}
+
+void DriverInfoBottomSheet::thisIsMyDriver()
+{
+    if (m_actions.confirm)
+        m_actions.confirm();
+}
+
+void DriverInfoBottomSheet::notMyDriver()
+{
+    // Closing destroys this controller with its route: keep the action first.
+    const auto reject = m_actions.reject;
+    close();
+    if (reject)
+        reject();
+}
+
+void DriverInfoBottomSheet::close()
+{
+    if (m_route && m_route->navigator())
+        m_route->navigator()->removeRoute(m_route);
+}
+
+} // namespace corvela
