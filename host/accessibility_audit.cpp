@@ -92,7 +92,8 @@ QStringList AccessibilityAudit::problems(const QQuickWindow &window)
                 found.append(ItemFinder::describe(*item) + QStringLiteral(": no accessible name"));
             else if (!hasControlRole(*owner))
                 found.append(ItemFinder::describe(*owner) + QStringLiteral(": no accessible role"));
-            const QSizeF size = item->mapRectToScene(item->boundingRect()).size();
+            // The item's own box: a text input's bounding rectangle is only that of its text.
+            const QSizeF size = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).size();
             if (size.width() < kMinTarget - 0.5 || size.height() < kMinTarget - 0.5)
                 found.append(ItemFinder::describe(*item) + QStringLiteral(": tap target smaller than 44x44"));
         } else if (isImage(*item) && item->width() > 0 && item->height() > 0) {

@@ -4,12 +4,14 @@
 //   corvela-host [--profile FILE] [--unattended] [--quick-booking FILE]
 //                [--offscreen] [--screenshot FILE] [--after MS]
 //                [--journey FILE] [--sandbox [--fixtures DIR]] [--data DIR] [--first-frame-with NAME]...
+//                [--text-scale F]
 //
 // --journey runs a scripted journey (host/journeys/README.md) and exits with its result;
 // --sandbox starts the stand-in back end in this process on a free port (with the fixtures of
 // --fixtures DIR, otherwise its own); --data keeps the module's store, preferences and caches in
 // DIR (a journey gets a fresh temporary one); --first-frame-with prints one line at the first
-// frame that shows every NAME (bench_startup).
+// frame that shows every NAME (bench_startup); --text-scale plays a phone whose system text size
+// is F times the normal one (1.5 for the largest the views are checked at).
 
 #include "main.h"
 #include "config/settings.h"
@@ -20,6 +22,7 @@
 #include "injector/injector.h"
 #include "journey_runner.h"
 #include "platform_channel/module_host.h"
+#include "presentation/app_theme.h"
 #include "presentation/quick_root_view.h"
 #include "profile_host.h"
 #include "sandbox_control.h"
@@ -140,9 +143,17 @@ int main(int argc, char *argv[])
         QStringLiteral("first-frame-with"),
         QStringLiteral("Print a line at the first frame showing this accessible name or text (repeatable)."),
         QStringLiteral("name"));
+    const QCommandLineOption textScaleOption(QStringLiteral("text-scale"),
+                                             QStringLiteral("The phone's text size as a factor (0.5 to 3)."),
+                                             QStringLiteral("factor"), QStringLiteral("1"));
     parser.addOptions({profileOption, unattendedOption, quickBookingOption, offscreenOption, screenshotOption,
-                       afterOption, journeyOption, sandboxOption, fixturesOption, dataOption, firstFrameOption});
+                       afterOption, journeyOption, sandboxOption, fixturesOption, dataOption, firstFrameOption,
+                       textScaleOption});
     parser.process(app);
+    if (bool ok = false; !AppTheme::setTextScale(parser.value(textScaleOption).toDouble(&ok)) || !ok) {
+        std::fprintf(stderr, "corvela-host: --text-scale takes a factor from 0.5 to 3\n");
+        return 2;
+    }
 
     std::optional<host::Journey> journey;
     if (parser.isSet(journeyOption)) {

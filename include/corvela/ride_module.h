@@ -84,6 +84,11 @@ corvela_module *corvela_module_create(const corvela_host_callbacks *callbacks);
  * screen, or asks to be closed when the configuration is missing or unusable. */
 int32_t corvela_module_start(corvela_module *module);
 
+/* The system text size as a factor of the normal one (the platform's font scale: 1.5 for text
+ * half as large again), applied to the screens shown from then on. CORVELA_ERR_INVALID_ARGUMENT
+ * for a factor outside 0.5 to 3 (nothing changes). */
+int32_t corvela_module_set_text_scale(corvela_module *module, double scale);
+
 /* Ends the module. Pending replies are dropped; calls made afterwards are the caller's fault. */
 void corvela_module_destroy(corvela_module *module);
 

@@ -8,6 +8,7 @@
 #include "platform_channel/method_codec.h"
 #include "platform_channel/module_host.h"
 #include "platform_channel/native_host_connection.h"
+#include "presentation/app_theme.h"
 #include "presentation/quick_root_view.h"
 
 #include <QCoreApplication>
@@ -34,6 +35,13 @@ int32_t corvela_module_start(corvela_module *module)
         return CORVELA_ERR_INVALID_ARGUMENT;
     corvela::ModuleHost::attach(module->connection, module->rootView);
     corvela::startDetached(corvela::main());
+    return CORVELA_OK;
+}
+
+int32_t corvela_module_set_text_scale(corvela_module *module, double scale)
+{
+    if (!module || !corvela::AppTheme::setTextScale(scale))
+        return CORVELA_ERR_INVALID_ARGUMENT;
     return CORVELA_OK;
 }
 

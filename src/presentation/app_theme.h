@@ -1,5 +1,6 @@
 #pragma once
-// The look of the module for its views: the colours and font of the root view's theme.
+// The look of the module for its views: the colours and font of the root view's theme, and the
+// text sizes scaled by the rider's system text size.
 
 #include <QColor>
 #include <QObject>
@@ -28,6 +29,7 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor divider READ divider CONSTANT)
     Q_PROPERTY(QColor pressed READ pressed CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
+    Q_PROPERTY(qreal textScale READ textScale CONSTANT)
 public:
     using QObject::QObject;
 
@@ -52,6 +54,15 @@ public:
     static QColor pressed() { return QColor(0xFFF1F3F5); }
     // Falls back to the platform's default font where it is not installed.
     static QString fontFamily() { return QStringLiteral("GilroyMedium"); }
+
+    // The system text size as a factor of the normal one (1.5: text half as large again), as
+    // the host's platform reports it; views made after a change use the new one.
+    static qreal textScale();
+    // Keeps `scale` when it is a factor the views are laid out for (0.5 to 3), else nothing
+    // changes and the answer is false.
+    static bool setTextScale(qreal scale);
+    // Every text of the views is sized through this: `pixels` at the normal text size, scaled.
+    Q_INVOKABLE static int textSize(int pixels);
 };
 
 } // namespace corvela

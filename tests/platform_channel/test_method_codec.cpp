@@ -4,6 +4,7 @@
 #include "native_channel/native_channel.h"
 #include "platform_channel/method_codec.h"
 #include "platform_channel/module_host.h"
+#include "presentation/app_theme.h"
 #include "support/log_capture.h"
 
 #include <QCoroTask>
@@ -196,6 +197,24 @@ private Q_SLOTS:
         corvela_host_callbacks noClose{nullptr, &CHost::invoke, nullptr};
         QCOMPARE(corvela_module_create(&noClose), nullptr);
         QCOMPARE(corvela_module_start(nullptr), CORVELA_ERR_INVALID_ARGUMENT);
+    }
+
+    void nativeHostGivesTheTextScale()
+    {
+        CHost host;
+        const corvela_host_callbacks callbacks = host.callbacks();
+        corvela_module *module = corvela_module_create(&callbacks);
+        QVERIFY(module);
+        QCOMPARE(corvela_module_set_text_scale(module, 1.5), CORVELA_OK);
+        QCOMPARE(AppTheme::textSize(16), 24);
+        // Factors the views are not laid out for change nothing.
+        for (const double bad : {0.0, -1.0, 0.49, 3.01, std::nan(""), std::numeric_limits<double>::infinity()})
+            QCOMPARE(corvela_module_set_text_scale(module, bad), CORVELA_ERR_INVALID_ARGUMENT);
+        QCOMPARE(corvela_module_set_text_scale(nullptr, 1.0), CORVELA_ERR_INVALID_ARGUMENT);
+        QCOMPARE(AppTheme::textScale(), 1.5);
+        QCOMPARE(corvela_module_set_text_scale(module, 1.0), CORVELA_OK);
+        QCOMPARE(AppTheme::textSize(16), 16);
+        corvela_module_destroy(module);
     }
 
     void nativeHostWithoutConfigurationClosesTheModule()

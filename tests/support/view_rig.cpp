@@ -2,6 +2,7 @@
 
 #include "config/routes/route.h"
 #include "presentation/app_shell.h"
+#include "presentation/app_theme.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -43,6 +44,10 @@ ViewRig::ViewRig(AppShell &shell, QSize size)
     , m_size(size)
 {
     shell.install(*m_engine);
+    // CORVELA_TEXT_SCALE=1.5 shows the views with the phone's text half as large again.
+    if (const QByteArray scale = qgetenv("CORVELA_TEXT_SCALE");
+        !scale.isEmpty() && !AppTheme::setTextScale(scale.toDouble()))
+        qWarning("CORVELA_TEXT_SCALE=%s is not a factor from 0.5 to 3", scale.constData());
 }
 
 ViewRig::~ViewRig()

@@ -12,7 +12,7 @@ Text {
     wrapMode: Text.Wrap
     color: Theme.text
     font.family: Theme.fontFamily
-    font.pixelSize: 14
+    font.pixelSize: Theme.textSize(14)
     Component.onCompleted: text = HtmlPage.page(content)
     onLinkActivated: link => {
         if (navigationDelegate)

@@ -17,7 +17,8 @@ Rectangle {
     Accessible.name: title
 
     implicitWidth: 320
-    implicitHeight: content.implicitHeight + 2 * padding
+    // Never below the smallest comfortable tap target.
+    implicitHeight: Math.max(48, content.implicitHeight + 2 * padding)
     radius: 10
     color: !enabled ? Theme.disabled : mouse.pressed ? Qt.darker(buttonColor, 1.1) : buttonColor
 
@@ -38,7 +39,7 @@ Rectangle {
             text: button.title
             color: button.textColor
             font.family: Theme.fontFamily
-            font.pixelSize: 16
+            font.pixelSize: Theme.textSize(16)
             font.bold: true
             anchors.verticalCenter: parent.verticalCenter
         }

@@ -14,9 +14,10 @@ Item {
         radius: 16
         color: "white"
 
-        // Taps on the card never reach the barrier around it.
+        // Taps on the card never reach the barrier around it (nothing a screen reader offers).
         MouseArea {
             anchors.fill: parent
+            Accessible.ignored: true
         }
 
         Column {
@@ -40,7 +41,7 @@ Item {
                 width: parent.width
                 text: view.screen.title
                 font.family: Theme.fontFamily
-                font.pixelSize: 18
+                font.pixelSize: Theme.textSize(18)
                 font.bold: true
                 color: Theme.darkBlue
                 horizontalAlignment: Text.AlignHCenter
@@ -50,7 +51,7 @@ Item {
                 width: parent.width
                 text: view.screen.message
                 font.family: Theme.fontFamily
-                font.pixelSize: 15
+                font.pixelSize: Theme.textSize(15)
                 color: Theme.subtleText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

@@ -30,7 +30,8 @@ Column {
 
     Rectangle {
         width: parent.width
-        height: 56
+        // Taller with large system text, so that the floating label and the input both fit.
+        height: Math.max(56, input.topPadding + input.contentHeight + 6)
         radius: 10
         color: "white"
         border.width: field.focused ? 1.5 : 1
@@ -44,18 +45,21 @@ Column {
             x: 14
             readonly property bool floating: field.focused || input.text.length > 0
             y: floating ? 7 : (parent.height - height) / 2
-            font.pixelSize: floating ? 11 : 15
+            font.pixelSize: Theme.textSize(floating ? 11 : 15)
         }
 
+        // Fills the box beside the suffix, so a tap anywhere there types.
         TextInput {
             id: input
-            x: 14
-            y: 26
-            width: parent.width - 28 - (suffix.visible ? suffix.width + 8 : 0)
+            width: parent.width - (suffix.visible ? suffix.width + 20 : 0)
+            height: parent.height
+            leftPadding: 14
+            rightPadding: suffix.visible ? 0 : 14
+            topPadding: Math.max(26, 7 + Theme.textSize(11) * 1.25 + 5) // under the floating label
             maximumLength: field.maxLength
             inputMethodHints: field.inputMethodHints
             font.family: Theme.fontFamily
-            font.pixelSize: 15
+            font.pixelSize: Theme.textSize(15)
             color: Theme.text
             clip: true
             selectByMouse: true
@@ -108,7 +112,7 @@ Column {
                     anchors.centerIn: parent
                     text: "\u2715"
                     color: "white"
-                    font.pixelSize: 10
+                    font.pixelSize: 10 // a sign drawn in a fixed circle, not text to read
                     font.bold: true
                 }
                 MouseArea {
@@ -126,7 +130,7 @@ Column {
         text: field.errorText
         color: Theme.errorText
         font.family: Theme.fontFamily
-        font.pixelSize: 12
+        font.pixelSize: Theme.textSize(12)
         wrapMode: Text.Wrap
         maximumLineCount: 2
         elide: Text.ElideRight

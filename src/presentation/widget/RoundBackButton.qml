@@ -1,11 +1,15 @@
-// A small white disc with a soft shadow holding the back arrow.
+// A small white disc with a soft shadow holding the back arrow, named "Back" for screen readers
+// unless the screen names it otherwise; taps land a little around the disc too (44 by 44).
 import QtQuick
+import Corvela.Ride
 
 Item {
     id: button
     signal tapped
     width: 40
     height: 40
+    Accessible.role: Accessible.Button
+    Accessible.name: Shell.localization.tr("back")
 
     Rectangle {
         anchors.fill: parent
@@ -31,6 +35,7 @@ Item {
     MouseArea {
         id: mouse
         anchors.fill: parent
+        anchors.margins: -2
         onClicked: button.tapped()
     }
 }

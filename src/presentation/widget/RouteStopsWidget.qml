@@ -54,7 +54,7 @@ Column {
                     wrapMode: Text.NoWrap
                     color: Theme.text
                     font.family: Theme.fontFamily
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.textSize(15)
                 }
                 MouseArea {
                     id: rowMouse

@@ -60,7 +60,7 @@ Column {
                     elide: Text.ElideRight
                     color: Theme.text
                     font.family: Theme.fontFamily
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.textSize(16)
                     font.weight: Font.DemiBold
                 }
                 Text {
@@ -70,7 +70,7 @@ Column {
                     maximumLineCount: 1
                     color: Theme.subtleText
                     font.family: Theme.fontFamily
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.textSize(13)
                 }
             }
             Rectangle {
@@ -124,7 +124,7 @@ Column {
                 elide: Text.ElideRight
                 color: Theme.primary
                 font.family: Theme.fontFamily
-                font.pixelSize: 16
+                font.pixelSize: Theme.textSize(16)
                 font.weight: Font.DemiBold
             }
             Text {
@@ -134,7 +134,7 @@ Column {
                 maximumLineCount: 1
                 color: Theme.subtleText
                 font.family: Theme.fontFamily
-                font.pixelSize: 13
+                font.pixelSize: Theme.textSize(13)
             }
         }
         MouseArea {

@@ -14,7 +14,8 @@ Rectangle {
     signal focusLost(string text)
 
     width: 320
-    height: 64
+    // Taller with large system text; the input fills the box, so a tap anywhere in it types.
+    height: Math.max(64, input.topPadding + input.contentHeight + 12)
     radius: 10
     color: "white"
     border.width: focused ? 1.5 : 1
@@ -32,16 +33,17 @@ Rectangle {
         text: field.label
         color: field.focused ? Theme.primary : Theme.subtleText
         font.family: Theme.fontFamily
-        font.pixelSize: 12
+        font.pixelSize: Theme.textSize(12)
     }
 
     TextInput {
         id: input
-        x: 14
-        y: 30
-        width: parent.width - 28
+        anchors.fill: parent
+        leftPadding: 14
+        rightPadding: 14
+        topPadding: Math.max(30, 9 + Theme.textSize(12) * 1.25 + 6) // under the label
         font.family: Theme.fontFamily
-        font.pixelSize: 15
+        font.pixelSize: Theme.textSize(15)
         color: Theme.text
         clip: true
         inputMethodHints: field.inputMethodHints
@@ -49,6 +51,8 @@ Rectangle {
         onActiveFocusChanged: if (!activeFocus) field.focusLost(text)
 
         Text {
+            x: input.leftPadding
+            y: input.topPadding
             visible: input.text.length === 0
             text: field.hint
             color: "#A7B0BA"

@@ -35,7 +35,7 @@ Rectangle {
             text: toast.message
             color: toast.textColor
             font.family: Theme.fontFamily
-            font.pixelSize: 14
+            font.pixelSize: Theme.textSize(14)
             wrapMode: Text.Wrap
             width: Math.min(implicitWidth, 340 - 32 - (toast.iconRes !== "" ? 28 : 0))
             anchors.verticalCenter: parent.verticalCenter

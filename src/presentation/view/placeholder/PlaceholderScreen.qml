@@ -13,8 +13,6 @@ Rectangle {
     RoundBackButton {
         x: 16
         y: 16
-        Accessible.role: Accessible.Button
-        Accessible.name: "Back"
         visible: Shell.navigator.depth > 1
         onTapped: page.screen.back()
     }
@@ -34,7 +32,7 @@ Rectangle {
                 anchors.centerIn: parent
                 text: page.screen.screenName.charAt(0)
                 color: Theme.primary
-                font.pixelSize: 30
+                font.pixelSize: Theme.textSize(30)
                 font.bold: true
             }
         }
@@ -44,7 +42,7 @@ Rectangle {
             text: page.screen.screenName
             color: Theme.darkBlue
             font.family: Theme.fontFamily
-            font.pixelSize: 20
+            font.pixelSize: Theme.textSize(20)
             font.bold: true
         }
         Text {
@@ -52,7 +50,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             text: page.screen.routeName
             color: Theme.subtleText
-            font.pixelSize: 14
+            font.pixelSize: Theme.textSize(14)
         }
         Text {
             width: parent.width
@@ -60,7 +58,7 @@ Rectangle {
             wrapMode: Text.Wrap
             text: page.screen.argumentText
             color: Theme.subtleText
-            font.pixelSize: 13
+            font.pixelSize: Theme.textSize(13)
         }
     }
 }

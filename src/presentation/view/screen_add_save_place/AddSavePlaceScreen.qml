@@ -8,9 +8,10 @@ Rectangle {
     required property AddSavePlaceScreen screen
     color: Theme.pageGround
 
-    // A tap outside the fields takes the keyboard away.
+    // A tap outside the fields takes the keyboard away (nothing a screen reader offers).
     MouseArea {
         anchors.fill: parent
+        Accessible.ignored: true
         onClicked: page.forceActiveFocus()
     }
 
@@ -59,7 +60,7 @@ Rectangle {
             text: Shell.localization.tr("add_a_frequent_place")
             color: Theme.darkBlue
             font.family: Theme.fontFamily
-            font.pixelSize: 18
+            font.pixelSize: Theme.textSize(18)
             font.bold: true
         }
 
@@ -128,7 +129,7 @@ Rectangle {
                             text: Shell.localization.tr("address")
                             color: Theme.subtleText
                             font.family: Theme.fontFamily
-                            font.pixelSize: 12
+                            font.pixelSize: Theme.textSize(12)
                         }
                         Text {
                             x: 14
@@ -139,7 +140,7 @@ Rectangle {
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             font.family: Theme.fontFamily
-                            font.pixelSize: 15
+                            font.pixelSize: Theme.textSize(15)
                         }
                         Image {
                             anchors.right: parent.right

@@ -71,7 +71,7 @@ Rectangle {
             text: Shell.localization.tr("for_other_booking")
             color: Theme.darkBlue
             font.family: Theme.fontFamily
-            font.pixelSize: 18
+            font.pixelSize: Theme.textSize(18)
             font.bold: true
         }
 
@@ -184,7 +184,7 @@ Rectangle {
                         elide: Text.ElideRight
                         color: Theme.text
                         font.family: Theme.fontFamily
-                        font.pixelSize: 15
+                        font.pixelSize: Theme.textSize(15)
                         font.weight: Font.DemiBold
                     }
                     Text {
@@ -193,7 +193,7 @@ Rectangle {
                         elide: Text.ElideRight
                         color: Theme.subtleText
                         font.family: Theme.fontFamily
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.textSize(13)
                     }
                 }
                 Rectangle {

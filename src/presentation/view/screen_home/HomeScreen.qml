@@ -46,6 +46,8 @@ Rectangle {
                     source: "qrc:/res/image/ic_ride_header.png"
                     sourceSize.width: 400
                     sourceSize.height: 300
+                    // Decoration beside the tag lines.
+                    Accessible.ignored: true
                 }
 
                 RoundBackButton {
@@ -68,11 +70,11 @@ Rectangle {
                         width: parent.width
                         text: Shell.localization.tr("home_tag_line_1")
                         wrapMode: Text.WordWrap
-                        maximumLineCount: 2
+                        maximumLineCount: 3 // room for large system text
                         elide: Text.ElideRight
                         color: Theme.darkBlue
                         font.family: Theme.fontFamily
-                        font.pixelSize: 24
+                        font.pixelSize: Theme.textSize(24)
                         font.bold: true
                         lineHeight: 1.1
                     }
@@ -80,11 +82,11 @@ Rectangle {
                         width: parent.width
                         text: Shell.localization.tr("home_tag_line_2")
                         wrapMode: Text.WordWrap
-                        maximumLineCount: 2
+                        maximumLineCount: 3 // room for large system text
                         elide: Text.ElideRight
                         color: "#3E5C50"
                         font.family: Theme.fontFamily
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.textSize(14)
                         lineHeight: 1.15
                     }
                 }
@@ -127,7 +129,7 @@ Rectangle {
                         elide: Text.ElideRight
                         color: Theme.darkBlue
                         font.family: Theme.fontFamily
-                        font.pixelSize: 17
+                        font.pixelSize: Theme.textSize(17)
                         font.bold: true
                     }
                     MouseArea {
@@ -182,7 +184,7 @@ Rectangle {
                             maximumLineCount: 1
                             color: Theme.text
                             font.family: Theme.fontFamily
-                            font.pixelSize: 15
+                            font.pixelSize: Theme.textSize(15)
                             font.bold: true
                         }
                         Text {
@@ -192,7 +194,7 @@ Rectangle {
                             maximumLineCount: 1
                             color: Theme.subtleText
                             font.family: Theme.fontFamily
-                            font.pixelSize: 13
+                            font.pixelSize: Theme.textSize(13)
                         }
                     }
                     Rectangle {
@@ -227,7 +229,7 @@ Rectangle {
                     elide: Text.ElideRight
                     color: Theme.darkBlue
                     font.family: Theme.fontFamily
-                    font.pixelSize: 17
+                    font.pixelSize: Theme.textSize(17)
                     font.bold: true
                 }
                 Image {
@@ -320,7 +322,7 @@ Rectangle {
                         maximumLineCount: 1
                         color: Theme.text
                         font.family: Theme.fontFamily
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.textSize(13)
                     }
                     MouseArea {
                         id: savedMouse
@@ -351,7 +353,7 @@ Rectangle {
                     elide: Text.ElideRight
                     color: Theme.darkBlue
                     font.family: Theme.fontFamily
-                    font.pixelSize: 17
+                    font.pixelSize: Theme.textSize(17)
                     font.bold: true
                 }
 
@@ -387,7 +389,7 @@ Rectangle {
                             elide: Text.ElideRight
                             color: Theme.subtleText
                             font.family: Theme.fontFamily
-                            font.pixelSize: 13
+                            font.pixelSize: Theme.textSize(13)
                         }
                         Rectangle {
                             width: parent.width
@@ -421,7 +423,7 @@ Rectangle {
                                 elide: Text.ElideRight
                                 color: Theme.text
                                 font.family: Theme.fontFamily
-                                font.pixelSize: 15
+                                font.pixelSize: Theme.textSize(15)
                                 font.bold: true
                             }
                             Text {
@@ -432,7 +434,7 @@ Rectangle {
                                 text: page.screen.pendingPrice
                                 color: Theme.primary
                                 font.family: Theme.fontFamily
-                                font.pixelSize: 17
+                                font.pixelSize: Theme.textSize(17)
                                 font.bold: true
                             }
                         }

@@ -55,7 +55,7 @@ Rectangle {
             text: Shell.localization.tr("saved_places")
             color: Theme.darkBlue
             font.family: Theme.fontFamily
-            font.pixelSize: 18
+            font.pixelSize: Theme.textSize(18)
             font.bold: true
         }
 
@@ -115,7 +115,7 @@ Rectangle {
             text: Shell.localization.tr("got_a_favorite_place")
             color: Theme.darkBlue
             font.family: Theme.fontFamily
-            font.pixelSize: 20
+            font.pixelSize: Theme.textSize(20)
             font.bold: true
         }
         Text {
@@ -126,7 +126,7 @@ Rectangle {
             text: Shell.localization.tr("content_favorite_place_empty")
             color: Theme.subtleText
             font.family: Theme.fontFamily
-            font.pixelSize: 15
+            font.pixelSize: Theme.textSize(15)
         }
         Item {
             width: 1

@@ -175,7 +175,7 @@ Rectangle {
                     text: page.screen.title
                     color: Theme.darkBlue
                     font.family: Theme.fontFamily
-                    font.pixelSize: page.screen.titlePixelSize
+                    font.pixelSize: Theme.textSize(page.screen.titlePixelSize)
                     font.bold: page.screen.titleBold
                     wrapMode: Text.Wrap
                 }
@@ -196,7 +196,7 @@ Rectangle {
                         text: page.screen.shortAddress
                         color: Theme.text
                         font.family: Theme.fontFamily
-                        font.pixelSize: 16
+                        font.pixelSize: Theme.textSize(16)
                         font.bold: true
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
@@ -221,7 +221,7 @@ Rectangle {
                             text: Shell.localization.tr("change")
                             color: page.screen.changeEnabled ? Theme.primary : Theme.disabled
                             font.family: Theme.fontFamily
-                            font.pixelSize: 15
+                            font.pixelSize: Theme.textSize(15)
                             font.bold: true
                         }
                         MouseArea {
@@ -239,7 +239,7 @@ Rectangle {
                     text: page.screen.address
                     color: Theme.subtleText
                     font.family: Theme.fontFamily
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.textSize(13)
                     lineHeight: 1.15
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
@@ -286,7 +286,7 @@ Rectangle {
                             elide: Text.ElideRight
                             color: chosen ? Theme.darkBlue : Theme.subtleText
                             font.family: Theme.fontFamily
-                            font.pixelSize: chosen ? 17 : 14
+                            font.pixelSize: Theme.textSize(chosen ? 17 : 14)
                             font.bold: chosen
                             opacity: 1.0 - Math.abs(Tumbler.displacement) / (Tumbler.tumbler.visibleItemCount / 2 + 0.5)
                         }
@@ -330,7 +330,7 @@ Rectangle {
                             selectByMouse: true
                             color: Theme.text
                             font.family: Theme.fontFamily
-                            font.pixelSize: 15
+                            font.pixelSize: Theme.textSize(15)
                             Accessible.role: Accessible.EditableText
                             Accessible.name: Shell.localization.tr("add_stop_note")
 

@@ -61,7 +61,7 @@ Rectangle {
             text: Shell.localization.tr("my_promo")
             color: Theme.darkBlue
             font.family: Theme.fontFamily
-            font.pixelSize: 18
+            font.pixelSize: Theme.textSize(18)
             font.bold: true
         }
     }
@@ -109,7 +109,7 @@ Rectangle {
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
                 font.family: Theme.fontFamily
-                font.pixelSize: 15
+                font.pixelSize: Theme.textSize(15)
                 font.weight: Font.DemiBold
                 font.letterSpacing: 0.5
                 color: Theme.text
@@ -135,7 +135,7 @@ Rectangle {
                     text: Shell.localization.tr("enter_code_here")
                     color: "#8A94A0"
                     font.family: Theme.fontFamily
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.textSize(15)
                 }
             }
 
@@ -178,7 +178,7 @@ Rectangle {
             TextMetrics {
                 id: applyLabel
                 font.family: Theme.fontFamily
-                font.pixelSize: 16
+                font.pixelSize: Theme.textSize(16)
                 font.bold: true
                 text: applyButton.title
             }
@@ -282,7 +282,7 @@ Rectangle {
                         lineHeight: 1.1
                         color: Theme.text
                         font.family: Theme.fontFamily
-                        font.pixelSize: 15
+                        font.pixelSize: Theme.textSize(15)
                         font.weight: Font.DemiBold
                     }
 
@@ -297,7 +297,7 @@ Rectangle {
                             text: Shell.localization.tr("end_time", [row.endTime])
                             color: Theme.subtleText
                             font.family: Theme.fontFamily
-                            font.pixelSize: 12
+                            font.pixelSize: Theme.textSize(12)
                         }
                     }
                 }
@@ -319,7 +319,7 @@ Rectangle {
                             text: row.remainingUse
                             color: Theme.primary
                             font.family: Theme.fontFamily
-                            font.pixelSize: 12
+                            font.pixelSize: Theme.textSize(12)
                             font.bold: true
                         }
                     }
@@ -348,7 +348,7 @@ Rectangle {
                         text: Shell.localization.tr("use_now")
                         color: row.valid ? "#E53935" : Theme.disabled
                         font.family: Theme.fontFamily
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.textSize(14)
                         font.bold: true
                     }
                     MouseArea {
@@ -387,7 +387,7 @@ Rectangle {
             text: Shell.localization.tr("no_promo")
             color: Theme.subtleText
             font.family: Theme.fontFamily
-            font.pixelSize: 15
+            font.pixelSize: Theme.textSize(15)
         }
     }
 }

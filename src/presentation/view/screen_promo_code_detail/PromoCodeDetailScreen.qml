@@ -84,7 +84,7 @@ Rectangle {
             wrapMode: Text.Wrap
             color: Theme.darkBlue
             font.family: Theme.fontFamily
-            font.pixelSize: 20
+            font.pixelSize: Theme.textSize(20)
             font.bold: true
         }
         Row {
@@ -98,7 +98,7 @@ Rectangle {
                 text: page.screen.endTime
                 color: Theme.subtleText
                 font.family: Theme.fontFamily
-                font.pixelSize: 13
+                font.pixelSize: Theme.textSize(13)
             }
         }
         Item {
@@ -147,7 +147,7 @@ Rectangle {
             lineHeight: 1.2
             color: Theme.text
             font.family: Theme.fontFamily
-            font.pixelSize: 14
+            font.pixelSize: Theme.textSize(14)
         }
     }
 

@@ -26,7 +26,7 @@ Item {
             color: Theme.text
             elide: Text.ElideRight
             font.family: Theme.fontFamily
-            font.pixelSize: 20
+            font.pixelSize: Theme.textSize(20)
             font.bold: true
         }
 
@@ -86,7 +86,7 @@ Item {
                         color: Theme.text
                         wrapMode: Text.Wrap
                         font.family: Theme.fontFamily
-                        font.pixelSize: 15
+                        font.pixelSize: Theme.textSize(15)
                         font.weight: Font.DemiBold
                     }
                     Text {
@@ -100,7 +100,7 @@ Item {
                         color: Theme.subtleText
                         wrapMode: Text.Wrap
                         font.family: Theme.fontFamily
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.textSize(13)
                         Accessible.role: card.learnMoreUrl !== "" ? Accessible.Link : Accessible.StaticText
                         Accessible.name: card.learnMoreUrl !== "" ? Shell.localization.tr("learn_more") : card.description
                         onLinkActivated: view.screen.learnMore(card.index)
