@@ -2,7 +2,9 @@
 
 #include "accessibility_audit.h"
 #include "core/async/detached.h"
+#include "data/datasources/local/app_database.h"
 #include "data/datasources/remote/traffic_log.h"
+#include "injector/injector.h"
 #include "item_finder.h"
 #include "json_subset.h"
 #include "profile_host.h"
@@ -10,6 +12,7 @@
 #include "window_driver.h"
 
 #include <QCoroTimer>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QQuickItem>
@@ -88,6 +91,26 @@ QString requestPath(const Json &request)
     return QUrl(QString::fromStdString(request.value("url", std::string()))).path();
 }
 
+// {"service_id", "service_name", "payment_method_code", "total_price", "currency", "promo_code"
+// (optional), "stops": [{"address", "short_address", "lat", "lng"}]}, made now.
+PendingOrder pendingOrderOf(const Json &json)
+{
+    const JsonReader r(json);
+    r.requireObject();
+    PendingOrder order;
+    order.serviceId = r.text("service_id");
+    order.serviceName = r.text("service_name");
+    order.paymentMethodCode = r.text("payment_method_code");
+    order.totalPrice = r.number("total_price");
+    order.currency = r.text("currency");
+    order.promoCode = r.optText("promo_code");
+    order.routeStops = r.list("stops", [](const JsonReader &stop) {
+        return RouteStop(stop.text("address"), stop.number("lat"), stop.number("lng"), stop.text("short_address"));
+    });
+    order.createdAt = QDateTime::currentMSecsSinceEpoch();
+    return order;
+}
+
 } // namespace
 
 JourneyRunner::JourneyRunner(Journey journey, JourneyEnvironment environment)
@@ -133,6 +156,12 @@ QString JourneyRunner::expected(const JourneyStep &step)
         return QStringLiteral("the module to take %1 %2").arg(step.target, shortened(jsonLine(step.json)));
     case K::screenshot:
         return QStringLiteral("the window saved to ") + step.value;
+    case K::pause:
+        return QStringLiteral("a pause");
+    case K::storePendingOrder:
+        return QStringLiteral("the pending order stored");
+    case K::expectPendingOrder:
+        return QStringLiteral("the pending order stored before start still stored");
     case K::audit:
         return QStringLiteral("every control on screen named, with a role and at least 44x44, every image described "
                               "or decorative");
@@ -211,6 +240,45 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
     case K::start:
         m_env.start();
         co_return std::nullopt;
+
+    case K::pause:
+        co_await QCoro::sleepFor(step.timeout);
+        co_return std::nullopt;
+
+    case K::storePendingOrder:
+        try {
+            // The module's own store in the data folder, opened and closed before the module opens it.
+            PendingOrder order = pendingOrderOf(step.json);
+            {
+                AppDatabase database;
+                QCoro::Task<void> opening = database.initDb();
+                co_await opening;
+                QCoro::Task<PendingOrder> saving = database.orderDao().savePendingOrder(order);
+                co_await saving;
+            }
+            m_storedPendingOrder = std::move(order);
+        } catch (const std::exception &e) {
+            co_return QStringLiteral("cannot store the pending order: ") + QString::fromUtf8(e.what());
+        }
+        co_return std::nullopt;
+
+    case K::expectPendingOrder: {
+        if (!m_storedPendingOrder)
+            co_return QStringLiteral("no pending order was stored before start");
+        if (!injector().isRegistered<AppDatabase>())
+            co_return QStringLiteral("the module has no record store");
+        const auto database = injector().get<AppDatabase>();
+        try {
+            QCoro::Task<QList<PendingOrder>> reading = database->orderDao().getPendingOrderList();
+            const QList<PendingOrder> stored = co_await reading;
+            if (stored.contains(*m_storedPendingOrder))
+                co_return std::nullopt;
+            co_return QStringLiteral("the store holds %1 pending order(s), not the one stored before start")
+                .arg(stored.size());
+        } catch (const std::exception &e) {
+            co_return QStringLiteral("cannot read the pending orders: ") + QString::fromUtf8(e.what());
+        }
+    }
 
     case K::wait: {
         const Check shown = findItem(step.target, false);

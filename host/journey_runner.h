@@ -4,6 +4,7 @@
 // what it expected, what went wrong, the names and texts on screen, and the last host calls and
 // HTTP requests. Progress goes to standard output as JSON lines beside the host calls.
 
+#include "domain/entities/pending_order.h"
 #include "journey_script.h"
 
 #include <QCoroTask>
@@ -48,6 +49,7 @@ private:
     JourneyEnvironment m_env;
     QSet<qsizetype> m_matchedCalls;
     QSet<qsizetype> m_matchedRequests;
+    std::optional<PendingOrder> m_storedPendingOrder;
 };
 
 } // namespace corvela::host

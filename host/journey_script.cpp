@@ -212,7 +212,8 @@ Journey parseJourney(const QString &text, const QString &name, const QString &ba
         const LineReader r(tokenize(source, line), line);
         const QString verb = r.word(0, "the step");
         using K = JourneyStep::Kind;
-        const bool beforeStart = verb == QLatin1String("profile") || verb == QLatin1String("hold");
+        const bool beforeStart =
+            verb == QLatin1String("profile") || verb == QLatin1String("hold") || verb == QLatin1String("store");
         if (beforeStart && started)
             fail(line, verb + QStringLiteral(" must come before start"));
         if (!beforeStart && !started && verb != QLatin1String("sandbox") && verb != QLatin1String("start"))
@@ -231,7 +232,13 @@ Journey parseJourney(const QString &text, const QString &name, const QString &ba
             r.end(2);
             continue;
         }
-        if (verb == QLatin1String("sandbox")) {
+        if (verb == QLatin1String("store")) {
+            r.keyword(1, "pending");
+            r.keyword(2, "order");
+            step.kind = K::storePendingOrder;
+            step.json = valueOf(r.at(3, "the order"), baseDir, line);
+            r.end(4);
+        } else if (verb == QLatin1String("sandbox")) {
             step.kind = K::sandbox;
             parseSandbox(r, step, line);
         } else if (verb == QLatin1String("start")) {
@@ -270,7 +277,7 @@ Journey parseJourney(const QString &text, const QString &name, const QString &ba
             step.by = QPointF(r.number(3, "the x distance"), r.number(4, "the y distance"));
             r.end(5);
         } else if (verb == QLatin1String("expect")) {
-            const QString what = r.word(1, "call, request or close");
+            const QString what = r.word(1, "call, request, close or pending");
             if (what == QLatin1String("call")) {
                 step.kind = K::expectCall;
                 step.target = r.word(2, "the host method");
@@ -284,14 +291,22 @@ Journey parseJourney(const QString &text, const QString &name, const QString &ba
             } else if (what == QLatin1String("close")) {
                 step.kind = K::expectClose;
                 r.end(2);
+            } else if (what == QLatin1String("pending")) {
+                r.keyword(2, "order");
+                step.kind = K::expectPendingOrder;
+                r.end(3);
             } else {
-                fail(line, QStringLiteral("expect call, expect request or expect close"));
+                fail(line, QStringLiteral("expect call, expect request, expect close or expect pending order"));
             }
         } else if (verb == QLatin1String("answer") || verb == QLatin1String("send")) {
             step.kind = verb == QLatin1String("answer") ? K::answer : K::send;
             step.target = r.word(1, "the method");
             step.json = valueOf(r.at(2, "the value"), baseDir, line);
             r.end(3);
+        } else if (verb == QLatin1String("pause")) {
+            step.kind = K::pause;
+            step.timeout = std::chrono::milliseconds(r.number(1, "the milliseconds"));
+            r.end(2);
         } else if (verb == QLatin1String("audit")) {
             step.kind = K::audit;
             r.end(1);

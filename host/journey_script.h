@@ -19,23 +19,26 @@ namespace corvela::host {
 struct JourneyStep
 {
     enum class Kind {
-        sandbox,       // value: control path under the sandbox root, json: its body
-        start,         // starts the module
-        wait,          // target shown
-        waitGone,      // target no longer shown
-        tap,           // target
-        type,          // text into target
-        back,          // the system back action
-        scroll,        // list `target` until `value` is shown
-        turn,          // wheel picker `target` until `value` is current
-        drag,          // target by `by`
-        expectCall,    // host call `target` whose argument holds `json`
-        expectRequest, // HTTP request: method `target`, path ending in `value`
-        expectClose,   // the module asked to close
-        answer,        // answers the held host call `target` with `json`
-        send,          // the host calls the module's method `target` with `json` (as JSON text)
-        screenshot,    // the window to the file `value`
-        audit,         // what is on screen passes the accessibility audit
+        sandbox,            // value: control path under the sandbox root, json: its body
+        start,              // starts the module
+        wait,               // target shown
+        waitGone,           // target no longer shown
+        tap,                // target
+        type,               // text into target
+        back,               // the system back action
+        scroll,             // list `target` until `value` is shown
+        turn,               // wheel picker `target` until `value` is current
+        drag,               // target by `by`
+        expectCall,         // host call `target` whose argument holds `json`
+        expectRequest,      // HTTP request: method `target`, path ending in `value`
+        expectClose,        // the module asked to close
+        answer,             // answers the held host call `target` with `json`
+        send,               // the host calls the module's method `target` with `json` (as JSON text)
+        screenshot,         // the window to the file `value`
+        audit,              // what is on screen passes the accessibility audit
+        pause,              // lets `timeout` pass
+        storePendingOrder,  // before start: the record store holds the pending order `json`
+        expectPendingOrder, // the pending order stored before start is still stored
     };
 
     Kind kind = Kind::start;

@@ -57,6 +57,15 @@ QByteArray methodName(QHttpServerRequest::Method m)
     }
 }
 
+// A JSON text of `bytes` bytes (at least 2): a string of x.
+QByteArray largeText(qint64 bytes)
+{
+    QByteArray text(qMax<qsizetype>(bytes, 2), 'x');
+    text.front() = '"';
+    text.back() = '"';
+    return text;
+}
+
 Json recordJson(const RecordedRequest &r)
 {
     Json headers = Json::object();
@@ -183,6 +192,8 @@ bool SandboxServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
         SandboxReply reply;
         if (applied.malformed)
             reply = SandboxReply{applied.status.value_or(200), QByteArray("{\"data\": [{\"_id\": \"x\", "), {}};
+        else if (applied.bodyBytes > 0)
+            reply = SandboxReply{applied.status.value_or(200), largeText(applied.bodyBytes), {}};
         else if (applied.body || applied.status)
             reply = SandboxReply{applied.status.value_or(200), applied.body.value_or(QByteArray()), {}};
         else
@@ -258,6 +269,7 @@ std::optional<SandboxReply> SandboxServer::control(const QHttpServerRequest &req
             rule.contentType = QByteArray::fromStdString(body["content_type"].get<std::string>());
         rule.malformed = body.value("malformed", false);
         rule.delayMs = body.value("delay_ms", 0);
+        rule.bodyBytes = body.value("body_bytes", qint64(0));
         inject(rule);
         return SandboxReply::json({{"injected", true}});
     }
@@ -277,10 +289,7 @@ std::optional<SandboxReply> SandboxServer::control(const QHttpServerRequest &req
     }
     if (what == QLatin1String("large")) {
         const qsizetype bytes = QUrlQuery(request.url()).queryItemValue(QStringLiteral("bytes")).toLongLong();
-        QByteArray text(qMax<qsizetype>(bytes, 2), 'x');
-        text.front() = '"';
-        text.back() = '"';
-        return SandboxReply{200, text, {}};
+        return SandboxReply{200, largeText(bytes), {}};
     }
     return std::nullopt;
 }

@@ -44,6 +44,7 @@ struct InjectRule
     std::optional<QByteArray> body;        // sent as is (status defaults to 200)
     std::optional<QByteArray> contentType; // instead of "application/json"; empty: none
     bool malformed = false;                // a truncated JSON body
+    qint64 bodyBytes = 0;                  // > 0: a JSON text of this many bytes as the body
     int delayMs = 0;
 };
 

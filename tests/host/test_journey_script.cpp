@@ -22,7 +22,7 @@ private Q_SLOTS:
         QCOMPARE(journey.profile.value_or(QString()), test::sourcePath(QStringLiteral("host/profiles/default.json")));
         QCOMPARE(journey.held, QStringList{QStringLiteral("getPickup")});
         const QList<JourneyStep> &s = journey.steps;
-        QCOMPARE(s.size(), 21);
+        QCOMPARE(s.size(), 24);
         using K = JourneyStep::Kind;
         QCOMPARE(s[0].kind, K::sandbox);
         QCOMPARE(s[0].value, QStringLiteral("/__sandbox/inject"));
@@ -31,30 +31,35 @@ private Q_SLOTS:
         QCOMPARE(s[2].json, Json({{"path", "/geo/v2/reverse"}, {"delay_ms", 3000}}));
         QCOMPARE(s[3].value, QStringLiteral("/__sandbox/orders/ord_000001/status"));
         QCOMPARE(s[3].json, Json({{"status", "IN_PROCESS"}}));
-        QCOMPARE(s[4].kind, K::start);
-        QCOMPARE(s[5].kind, K::wait);
-        QCOMPARE(s[5].target, QStringLiteral("Home screen"));
-        QCOMPARE(s[5].timeout, std::chrono::milliseconds(10000));
-        QCOMPARE(s[5].line, 9);
-        QCOMPARE(s[6].kind, K::waitGone);
-        QCOMPARE(s[6].timeout, std::chrono::milliseconds(5000));
-        QCOMPARE(s[7].target, QStringLiteral("Say \"hi\""));
-        QCOMPARE(s[8].value, QStringLiteral("0901 234"));
-        QCOMPARE(s[9].kind, K::back);
-        QCOMPARE(s[10].kind, K::scroll);
-        QCOMPARE(s[10].value, QStringLiteral("Ben Thanh*"));
-        QCOMPARE(s[11].kind, K::turn);
-        QCOMPARE(s[12].by, QPointF(-120, 40));
-        QCOMPARE(s[13].json, Json({{"name", "Screen_Home"}}));
-        QVERIFY(s[14].json.is_null());
-        QCOMPARE(s[15].target, QStringLiteral("GET"));
-        QCOMPARE(s[15].value, QStringLiteral("/api/v3/public/order/list"));
-        QCOMPARE(s[16].json, Json({{"code", "CASH"}, {"method_id", nullptr}}));
-        QCOMPARE(s[17].json, Json::array({Json{{"lat", 10.7}}}));
-        QVERIFY(s[18].json.is_null());
-        QCOMPARE(s[19].value, QStringLiteral("out/home.png"));
-        QCOMPARE(s[19].timeout, std::chrono::milliseconds(800));
-        QCOMPARE(s[20].kind, K::expectClose);
+        QCOMPARE(s[4].kind, K::storePendingOrder);
+        QCOMPARE(s[4].json, Json({{"service_id", "s1"}, {"stops", Json::array()}}));
+        QCOMPARE(s[5].kind, K::start);
+        QCOMPARE(s[6].kind, K::wait);
+        QCOMPARE(s[6].target, QStringLiteral("Home screen"));
+        QCOMPARE(s[6].timeout, std::chrono::milliseconds(10000));
+        QCOMPARE(s[6].line, 10);
+        QCOMPARE(s[7].kind, K::waitGone);
+        QCOMPARE(s[7].timeout, std::chrono::milliseconds(5000));
+        QCOMPARE(s[8].target, QStringLiteral("Say \"hi\""));
+        QCOMPARE(s[9].value, QStringLiteral("0901 234"));
+        QCOMPARE(s[10].kind, K::back);
+        QCOMPARE(s[11].kind, K::scroll);
+        QCOMPARE(s[11].value, QStringLiteral("Ben Thanh*"));
+        QCOMPARE(s[12].kind, K::turn);
+        QCOMPARE(s[13].by, QPointF(-120, 40));
+        QCOMPARE(s[14].json, Json({{"name", "Screen_Home"}}));
+        QVERIFY(s[15].json.is_null());
+        QCOMPARE(s[16].target, QStringLiteral("GET"));
+        QCOMPARE(s[16].value, QStringLiteral("/api/v3/public/order/list"));
+        QCOMPARE(s[17].json, Json({{"code", "CASH"}, {"method_id", nullptr}}));
+        QCOMPARE(s[18].json, Json::array({Json{{"lat", 10.7}}}));
+        QVERIFY(s[19].json.is_null());
+        QCOMPARE(s[20].value, QStringLiteral("out/home.png"));
+        QCOMPARE(s[20].timeout, std::chrono::milliseconds(800));
+        QCOMPARE(s[21].kind, K::expectClose);
+        QCOMPARE(s[22].kind, K::pause);
+        QCOMPARE(s[22].timeout, std::chrono::milliseconds(1500));
+        QCOMPARE(s[23].kind, K::expectPendingOrder);
     }
 
     void refusesMalformedLines_data()
@@ -87,6 +92,8 @@ private Q_SLOTS:
                                          << "line 1: no profile";
         QTest::newRow("started twice") << "start\nstart"
                                        << "line 2: the module is started once";
+        QTest::newRow("pending order stored after start") << "start\nstore pending order {}"
+                                                          << "line 2: store must come before start";
     }
 
     void refusesMalformedLines()
