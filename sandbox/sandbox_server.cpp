@@ -180,15 +180,27 @@ bool SandboxServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
 
     const QString rawPath = request.url().path(QUrl::FullyEncoded);
     const QByteArray method = methodName(request.method());
-    for (qsizetype i = 0; i < m_rules.size(); ++i) {
+    // A rule that only delays passes the request on, late, to the next matching rule or to the
+    // normal answer; any other rule answers it.
+    int delayMs = 0;
+    for (qsizetype i = 0; i < m_rules.size();) {
         InjectRule &rule = m_rules[i];
         const bool pathMatches = rawPath == rule.path || rawPath.endsWith(rule.path) ||
                                  QUrl::fromPercentEncoding(rawPath.toUtf8()).endsWith(rule.path);
-        if (!pathMatches || (!rule.method.isEmpty() && rule.method != method))
+        if (!pathMatches || (!rule.method.isEmpty() && rule.method != method)) {
+            ++i;
             continue;
+        }
         const InjectRule applied = rule;
         if (--rule.count <= 0)
             m_rules.removeAt(i);
+        else
+            ++i;
+        delayMs += applied.delayMs;
+        const bool delayOnly =
+            !applied.malformed && applied.bodyBytes <= 0 && !applied.body && !applied.status && !applied.contentType;
+        if (delayOnly)
+            continue;
         SandboxReply reply;
         if (applied.malformed)
             reply = SandboxReply{applied.status.value_or(200), QByteArray("{\"data\": [{\"_id\": \"x\", "), {}};
@@ -203,10 +215,10 @@ bool SandboxServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
                 [](const auto &h) { return h.first.compare("Content-Type", Qt::CaseInsensitive) == 0; });
             reply.headers.append({"Content-Type", *applied.contentType});
         }
-        respond(std::move(responder), reply, applied.delayMs);
+        respond(std::move(responder), reply, delayMs);
         return true;
     }
-    respond(std::move(responder), route(request, segments), 0);
+    respond(std::move(responder), route(request, segments), delayMs);
     return true;
 }
 
