@@ -81,8 +81,10 @@ Rectangle {
                     height: 40
                     radius: 20
 
+                    // The touch target reaches 2 past the pill: 44 high.
                     MouseArea {
                         anchors.fill: parent
+                        anchors.margins: -2
                         Accessible.role: Accessible.Button
                         Accessible.name: page.screen.passengerText
                         onClicked: page.screen.tapPassenger()
@@ -106,6 +108,7 @@ Rectangle {
                         visible: !page.screen.hasPassenger
                         width: pill.iconWidth
                         height: pill.iconWidth
+                        Accessible.ignored: true
                         source: "qrc:/res/image/ic_chevron_right.png"
                         sourceSize.width: 32
                         sourceSize.height: 32
@@ -322,7 +325,8 @@ Rectangle {
 
                 RowLayout {
                     width: parent.width
-                    height: 48
+                    // The row keeps its height without a service too.
+                    height: Math.max(48, implicitHeight)
                     spacing: 12
 
                     Rectangle {
@@ -335,6 +339,8 @@ Rectangle {
                             anchors.centerIn: parent
                             width: 40
                             height: 40
+                            // The service's name stands beside it.
+                            Accessible.ignored: true
                             source: page.panel.serviceIconUrl
                             sourceSize.width: 80
                             sourceSize.height: 80
@@ -368,7 +374,8 @@ Rectangle {
                                 font.pixelSize: 13
                             }
                             Rectangle {
-                                anchors.verticalCenter: parent.verticalCenter
+                                // Centred on the first line, also when the arrival text wraps.
+                                y: seats.height / 2 - 2
                                 visible: page.panel.showDot
                                 width: 4
                                 height: 4
@@ -376,9 +383,11 @@ Rectangle {
                                 color: Theme.subtleText
                             }
                             Text {
-                                width: Math.min(implicitWidth, parent.width - (seats.visible ? seats.width + 16 : 0))
+                                width: parent.width - (seats.visible ? seats.width + 16 : 0)
                                 text: page.panel.etaText
                                 visible: text !== ""
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
                                 elide: Text.ElideRight
                                 color: Theme.subtleText
                                 font.family: Theme.fontFamily
@@ -491,6 +500,7 @@ Rectangle {
                             PrimaryButton {
                                 visible: page.panel.showZentap
                                 width: buttons.share
+                                height: 48
                                 title: Shell.localization.tr("zentap")
                                 leftIcon: "res/image/ic_zentap.png"
                                 buttonColor: Theme.secondaryButton
@@ -499,6 +509,7 @@ Rectangle {
                             }
                             PrimaryButton {
                                 width: page.panel.showZentap ? 2 * buttons.share : buttons.width
+                                height: 48
                                 title: Shell.localization.tr("book_now")
                                 enabled: page.panel.bookEnabled
                                 onTapped: page.panel.book()
@@ -566,7 +577,7 @@ Rectangle {
                 Accessible.name: page.panel.tooltipAction
                 MouseArea {
                     anchors.fill: parent
-                    anchors.margins: -12
+                    anchors.margins: -14
                     onClicked: page.panel.tapTooltipAction()
                 }
             }
