@@ -131,10 +131,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<int>("lookups");
 
-        QTest::newRow("letters dropped") << "1a2b3" << "123" << 0;
-        QTest::newRow("plus kept") << "+123" << "+123" << 1;
-        QTest::newRow("pasted beyond four") << "123456" << "1234" << 1;
-        QTest::newRow("spaces dropped") << "12 34" << "1234" << 1;
+        QTest::newRow("letters dropped") << "1a2b3"
+                                         << "123" << 0;
+        QTest::newRow("plus kept") << "+123"
+                                   << "+123" << 1;
+        QTest::newRow("pasted beyond four") << "123456"
+                                            << "1234" << 1;
+        QTest::newRow("spaces dropped") << "12 34"
+                                        << "1234" << 1;
     }
 
     void onlyPlusAndDigitsUpToFourCount()
@@ -244,7 +248,8 @@ private Q_SLOTS:
         QTest::newRow("description") << QByteArray(R"({"description": "Driver busy", "message": "x"})")
                                      << "Driver busy";
         QTest::newRow("message") << QByteArray(R"({"message": "Out of area"})") << "Out of area";
-        QTest::newRow("empty text") << QByteArray(R"({"description": ""})") << "Something went wrong. Please try again.";
+        QTest::newRow("empty text") << QByteArray(R"({"description": ""})")
+                                    << "Something went wrong. Please try again.";
         QTest::newRow("no answer") << QByteArray() << "Something went wrong. Please try again.";
     }
 

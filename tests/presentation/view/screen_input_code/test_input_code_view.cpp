@@ -94,7 +94,9 @@ private Q_SLOTS:
                                                          : QStringLiteral("Không tìm thấy tài xế với mã này");
         s.booking.getDriver->fail(std::make_shared<HttpClientError>(
             HttpClientError::Kind::BadResponse, QStringLiteral("404"),
-            HttpResponse{404, QStringLiteral("http://127.0.0.1/x"), {},
+            HttpResponse{404,
+                         QStringLiteral("http://127.0.0.1/x"),
+                         {},
                          QStringLiteral(R"({"description": "%1"})").arg(refusal).toUtf8()}));
         // Letters never reach the cells; the fourth digit looks the code up.
         QVERIFY(s.views.tap(s.views.find(s.tr("enter_code"))));
