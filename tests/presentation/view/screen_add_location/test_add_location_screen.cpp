@@ -52,7 +52,11 @@ private Q_SLOTS:
         QCOMPARE(r.slots(), QStringList({"", ""}));
         QCOMPARE(screen->currentIndex(), 1);
         QCOMPARE(screen->title(), QStringLiteral("Destination"));
-        QCOMPARE(screen->referenceLocation(), AddLocationScreen::defaultReferenceLocation());
+        // Made at a different moment: the place, not the time, must match.
+        const RouteStop reference = AddLocationScreen::defaultReferenceLocation();
+        QCOMPARE(screen->referenceLocation().address, reference.address);
+        QCOMPARE(screen->referenceLocation().lat, reference.lat);
+        QCOMPARE(screen->referenceLocation().lng, reference.lng);
         QVERIFY(screen->isCurrentLocationPickup());
         QVERIFY(!screen->rowsMayFocus());
         QCOMPARE(r.savePlaces->asks, 1);
