@@ -6,11 +6,9 @@
 #include "config/routes/add_location_arguments.h"
 #include "config/routes/route_names.h"
 #include "domain/entities/booking_params.h"
-#include "presentation/blocs/place_use_case_fakes.h"
-#include "presentation/view/screen_home/home_screen.h"
+#include "presentation/view/screen_home/home_screen_rig.h"
 #include "presentation/widget/primary_dialog.h"
 #include "support/json_text.h"
-#include "support/screen_rig.h"
 
 #include <QTest>
 
@@ -42,36 +40,7 @@ template<typename Model> QStringList column(const Model &model, const QByteArray
     return out;
 }
 
-// The screen over fake use cases, opened in a rig as the route table opens it.
-struct Opened
-{
-    test::ScreenRig rig;
-    std::shared_ptr<test::FakeSavePlaces> savePlaces = std::make_shared<test::FakeSavePlaces>();
-    std::shared_ptr<test::FakeLocalStops> localStops = std::make_shared<test::FakeLocalStops>();
-    std::shared_ptr<test::FakePendingOrder> pending = std::make_shared<test::FakePendingOrder>();
-    std::shared_ptr<test::FakeOnGoingOrders> onGoing = std::make_shared<test::FakeOnGoingOrders>();
-    std::shared_ptr<test::FakeCurrentLocation> location = std::make_shared<test::FakeCurrentLocation>();
-    std::shared_ptr<AppConfig> config = std::make_shared<AppConfig>();
-    HomeScreen *screen = nullptr;
-
-    Opened()
-    {
-        onGoing->succeed({});
-        rig.host().answer(QStringLiteral("createOrderDeeplink"), QVariant()); // no request waiting
-    }
-
-    void open()
-    {
-        screen = rig.open<HomeScreen>(RouteNames::home, [this](const ScreenContext &context, Route &route) {
-            HomeCubit::Dependencies deps{
-                savePlaces, localStops, pending, onGoing, config, location, std::make_shared<EventBus>()};
-            return std::make_unique<HomeScreen>(context, route.addStateHolder(std::make_shared<HomeCubit>(deps)));
-        });
-        QCoreApplication::processEvents();
-    }
-
-    Route &top() { return *rig.navigator().top(); }
-};
+using Opened = test::HomeScreenRig;
 
 } // namespace
 

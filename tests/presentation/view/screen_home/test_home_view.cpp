@@ -2,10 +2,7 @@
 // languages, and the destination box reaching the controller by its accessible name.
 // CORVELA_SCREEN_PNG=<prefix> also saves pictures of each case.
 
-#include "config/routes/route_names.h"
-#include "presentation/blocs/place_use_case_fakes.h"
-#include "presentation/view/screen_home/home_screen.h"
-#include "support/screen_rig.h"
+#include "presentation/view/screen_home/home_screen_rig.h"
 #include "support/view_rig.h"
 
 #include <QQuickItem>
@@ -30,23 +27,16 @@ RouteStop stop(const QString &name, const QString &address, double lat, double l
     return s;
 }
 
-struct Shown
+struct Shown : test::HomeScreenRig
 {
     explicit Shown(Language language)
-        : rig(language)
+        : HomeScreenRig(language)
         , views(rig.shell())
-    {
-        onGoing->succeed({});
-        rig.host().answer(QStringLiteral("createOrderDeeplink"), QVariant());
-    }
+    {}
 
     QQuickItem *open()
     {
-        screen = rig.open<HomeScreen>(RouteNames::home, [this](const ScreenContext &context, Route &route) {
-            HomeCubit::Dependencies deps{
-                savePlaces, localStops, pending, onGoing, config, location, std::make_shared<EventBus>()};
-            return std::make_unique<HomeScreen>(context, route.addStateHolder(std::make_shared<HomeCubit>(deps)));
-        });
+        HomeScreenRig::open();
         QQuickItem *page = views.load(rig.navigator().routeAt(1));
         views.settle();
         return page;
@@ -76,15 +66,7 @@ struct Shown
 
     void save(const QString &suffix) { QVERIFY(views.saveIfAsked(suffix)); }
 
-    test::ScreenRig rig;
     test::ViewRig views;
-    std::shared_ptr<test::FakeSavePlaces> savePlaces = std::make_shared<test::FakeSavePlaces>();
-    std::shared_ptr<test::FakeLocalStops> localStops = std::make_shared<test::FakeLocalStops>();
-    std::shared_ptr<test::FakePendingOrder> pending = std::make_shared<test::FakePendingOrder>();
-    std::shared_ptr<test::FakeOnGoingOrders> onGoing = std::make_shared<test::FakeOnGoingOrders>();
-    std::shared_ptr<test::FakeCurrentLocation> location = std::make_shared<test::FakeCurrentLocation>();
-    std::shared_ptr<AppConfig> config = std::make_shared<AppConfig>();
-    HomeScreen *screen = nullptr;
 };
 
 } // namespace
