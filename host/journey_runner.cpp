@@ -203,11 +203,12 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
                                            : QStringLiteral("the module shows no window");
     };
 
-    // The shown item that `target` names and that a finger can reach (or the first shown one
-    // when `reachable` is off); the reason when there is none.
+    // The shown item that `target` names and that a finger can reach (or drag, or the first
+    // shown one when `reach` is none); the reason when there is none.
+    enum class Reach { none, tap, drag };
     QPointer<QQuickItem> found;
-    const auto findItem = [&](const QString &target, bool reachable) -> Check {
-        return [&, target, reachable]() -> std::optional<QString> {
+    const auto findItem = [&](const QString &target, Reach reach) -> Check {
+        return [&, target, reach]() -> std::optional<QString> {
             QQuickWindow *w = window();
             if (!w)
                 return noWindow();
@@ -216,7 +217,10 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
                 return QStringLiteral("%1 is not shown").arg(quoted(target));
             std::optional<QString> why;
             for (QQuickItem *item : items) {
-                const std::optional<QString> blocker = reachable ? WindowDriver(*w).tapBlocker(*item) : std::nullopt;
+                const WindowDriver driver(*w);
+                const std::optional<QString> blocker = reach == Reach::tap    ? driver.tapBlocker(*item)
+                                                       : reach == Reach::drag ? driver.dragBlocker(*item)
+                                                                              : std::nullopt;
                 if (!blocker) {
                     found = item;
                     return std::nullopt;
@@ -281,7 +285,7 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
     }
 
     case K::wait: {
-        const Check shown = findItem(step.target, false);
+        const Check shown = findItem(step.target, Reach::none);
         co_return co_await poll(shown, deadline);
     }
 
@@ -297,7 +301,7 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
 
     case K::tap:
     case K::type: {
-        const Check reachable = findItem(step.target, true);
+        const Check reachable = findItem(step.target, Reach::tap);
         if (auto why = co_await poll(reachable, deadline))
             co_return why;
         QQuickWindow *w = window();
@@ -343,7 +347,7 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
 
     case K::scroll:
     case K::turn: {
-        const Check shown = findItem(step.target, false);
+        const Check shown = findItem(step.target, Reach::none);
         if (auto why = co_await poll(shown, deadline))
             co_return why;
         QQuickWindow *w = window();
@@ -360,8 +364,8 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
     }
 
     case K::drag: {
-        const Check reachable = findItem(step.target, true);
-        if (auto why = co_await poll(reachable, deadline))
+        const Check draggable = findItem(step.target, Reach::drag);
+        if (auto why = co_await poll(draggable, deadline))
             co_return why;
         QQuickWindow *w = window();
         if (!w || !found)

@@ -82,6 +82,16 @@ std::optional<QString> WindowDriver::tapBlocker(const QQuickItem &item) const
     return QStringLiteral("is covered: a tap at %1 lands on %2").arg(at(centre), ItemFinder::describe(*hit));
 }
 
+std::optional<QString> WindowDriver::dragBlocker(const QQuickItem &item) const
+{
+    if (std::optional<QString> why = tapBlocker(item))
+        return why;
+    const QVariant interactive = item.property("interactive");
+    if (interactive.isValid() && !interactive.toBool())
+        return QStringLiteral("takes no drags now (it is not interactive)");
+    return std::nullopt;
+}
+
 void WindowDriver::sendMouse(int type, QPointF point, bool buttonDown)
 {
     if (!m_window)

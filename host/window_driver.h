@@ -27,6 +27,9 @@ public:
     // Why a finger could not tap `item` now (not shown, outside the window, disabled, covered by
     // another control), or nothing when it can.
     std::optional<QString> tapBlocker(const QQuickItem &item) const;
+    // As `tapBlocker`, and also while an item with an `interactive` property (a map, a list)
+    // has it off: it ignores a drag then, as a map does while its owner moves the camera.
+    std::optional<QString> dragBlocker(const QQuickItem &item) const;
     // Press and release at `point` (window coordinates).
     void tap(QPointF point);
     // Press at `from`, move by `by` over a few frames, hold still (no fling), release.

@@ -1,7 +1,7 @@
 // The accessibility audit on a small scene: named controls with a role and room for a finger
 // pass; an unnamed touch area, a control without a role, a small target and an undescribed
 // image are each reported once, by what they are and where; lists, hidden and decorative items
-// are left alone.
+// are left alone; a field's target is its whole item, however short its text.
 
 #include "accessibility_audit.h"
 
@@ -59,6 +59,12 @@ Item {
                 Accessible.name: "Place " + index
                 MouseArea { anchors.fill: parent }
             }
+        }
+        // An empty field is as large as its item, not as its text.
+        TextInput {
+            width: 200; height: 44
+            Accessible.role: Accessible.EditableText
+            Accessible.name: "Note"
         }
     }
 }

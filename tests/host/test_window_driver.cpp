@@ -1,6 +1,7 @@
 // The journey runner's finger and eyes on a small scene: controls found by accessible name or
 // text, taps that reach a control or are refused like a finger's, typing, the back key, lists
-// scrolled, a wheel picker turned and a drag measured by the control that received it.
+// scrolled, a wheel picker turned, a drag measured by the control that received it and refused
+// while the control takes no drags.
 
 #include "item_finder.h"
 #include "window_driver.h"
@@ -218,6 +219,20 @@ private Q_SLOTS:
         QVERIFY(map);
         QCoro::waitFor(driver.drag(WindowDriver::centreOf(*map), QPointF(80, -40)));
         QCOMPARE(root()->property("dragged").toPointF(), QPointF(80, -40));
+    }
+
+    void dragWaitsForAnInteractiveList()
+    {
+        WindowDriver driver(*m_view);
+        QQuickItem *list = one(QStringLiteral("Places"));
+        QVERIFY(list);
+        QVERIFY_NO_REASON(driver.dragBlocker(*list));
+        list->setProperty("interactive", false);
+        const std::optional<QString> blocker = driver.dragBlocker(*list);
+        QVERIFY(blocker);
+        QVERIFY2(blocker->contains(QStringLiteral("not interactive")), qPrintable(*blocker));
+        // A tap is not a drag: the list still takes it.
+        QVERIFY_NO_REASON(driver.tapBlocker(*list));
     }
 };
 
