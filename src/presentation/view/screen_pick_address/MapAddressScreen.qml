@@ -44,6 +44,7 @@ Rectangle {
                 x: pinLayer.tipX - width / 2
                 y: pinLayer.tipY - height + 2
                 source: "qrc:/res/image/ic_position_marker.png"
+                Accessible.ignored: true
                 sourceSize.width: 28
                 sourceSize.height: 42
             }
@@ -54,6 +55,7 @@ Rectangle {
                 x: pinLayer.tipX - width / 2
                 y: pinLayer.tipY - height * 0.75 - (page.screen.isDragging ? 10 : 0)
                 source: "qrc:/" + page.screen.pinImage
+                Accessible.ignored: true
                 sourceSize.width: 88
                 sourceSize.height: 110
                 Behavior on y {
@@ -314,6 +316,7 @@ Rectangle {
                             width: 22
                             height: 22
                             source: "qrc:/res/image/ic_note.png"
+                            Accessible.ignored: true
                             sourceSize.width: 44
                             sourceSize.height: 44
                         }
