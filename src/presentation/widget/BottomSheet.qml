@@ -29,8 +29,10 @@ Item {
             color: parent.color
         }
 
+        // Only keeps taps from the barrier: no control of its own.
         MouseArea {
             anchors.fill: parent
+            Accessible.ignored: true
         }
 
         Rectangle {
@@ -43,10 +45,12 @@ Item {
             color: Theme.border
         }
 
+        // Dragged, never tapped: the sheet's own controls close it for a screen reader.
         Item {
             id: grabArea
             width: parent.width
             height: 28
+            Accessible.ignored: true
             DragHandler {
                 enabled: sheet.draggable
                 target: null

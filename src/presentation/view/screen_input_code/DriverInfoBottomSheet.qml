@@ -107,6 +107,7 @@ Item {
                     }
                     Image {
                         anchors.verticalCenter: parent.verticalCenter
+                        Accessible.ignored: true
                         width: 12
                         height: 12
                         source: "qrc:/res/image/ic_star.png"
@@ -149,11 +150,13 @@ Item {
             spacing: 8
             PrimaryButton {
                 width: parent.width
+                height: 48
                 title: Shell.localization.tr("this_is_my_driver")
                 onTapped: view.screen.thisIsMyDriver()
             }
             PrimaryButton {
                 width: parent.width
+                height: 48
                 title: Shell.localization.tr("not_my_driver")
                 buttonColor: Theme.secondaryButton
                 textColor: Theme.text

@@ -143,6 +143,8 @@ Rectangle {
                 height: 56
                 Image {
                     id: serviceIcon
+                    // The name beside it says what it shows.
+                    Accessible.ignored: true
                     x: 16
                     anchors.verticalCenter: parent.verticalCenter
                     width: 36
@@ -191,6 +193,8 @@ Rectangle {
                 height: 52
                 Image {
                     id: paymentIcon
+                    // The name beside it says what it shows.
+                    Accessible.ignored: true
                     x: 16
                     anchors.verticalCenter: parent.verticalCenter
                     width: 24
