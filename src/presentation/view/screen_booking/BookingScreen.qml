@@ -114,13 +114,12 @@ Rectangle {
                         sourceSize.height: 32
                     }
                     Item {
-                        // The close button: a 16 icon in a 40 touch target.
+                        // The close button: a 16 icon in a 44 touch target, reaching past the pill.
                         anchors.right: parent.right
-                        anchors.rightMargin: 2
                         anchors.verticalCenter: parent.verticalCenter
                         visible: page.screen.hasPassenger
-                        width: 40
-                        height: 40
+                        width: 44
+                        height: 44
                         Accessible.role: Accessible.Button
                         Accessible.name: Shell.localization.tr("remove_passenger")
                         Image {
