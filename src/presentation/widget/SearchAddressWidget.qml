@@ -70,6 +70,7 @@ Item {
             width: 16
             height: 16
             source: "qrc:/" + SearchViewTypeHelper.leftImage(row.type)
+            Accessible.ignored: true
             sourceSize.width: 32
             sourceSize.height: 32
         }
@@ -81,7 +82,10 @@ Item {
         anchors.leftMargin: 12
         anchors.right: trailing.left
         anchors.rightMargin: 4
-        anchors.verticalCenter: parent.verticalCenter
+        // The whole row's height takes the finger, not only the line of text.
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        verticalAlignment: TextInput.AlignVCenter
         font.family: Theme.fontFamily
         font.pixelSize: 16
         color: Theme.text
@@ -123,7 +127,7 @@ Item {
         Item {
             id: clearButton
             visible: row.focused && input.text !== ""
-            width: 36
+            width: 44
             height: 44
             Accessible.role: Accessible.Button
             Accessible.name: Shell.localization.tr("clear")
@@ -144,22 +148,23 @@ Item {
             }
         }
 
-        Loader {
-            active: row.isPickup && input.text === row.locatingText
-            visible: active
-            width: active ? 36 : 0
+        // Shown, and playing, only while the current location is being found.
+        Item {
+            id: locatingMark
+            visible: row.isPickup && input.text === row.locatingText
+            width: visible ? 36 : 0
             height: 44
-            sourceComponent: Item {
-                // The animation is 96 by 60: shown at the size of a small icon.
-                LottieAnimation {
-                    anchors.centerIn: parent
-                    width: 96
-                    height: 60
-                    scale: 0.4
-                    source: "qrc:/res/lottie/loading_gray.json"
-                    loops: LottieAnimation.Infinite
-                    autoPlay: true
-                }
+            onVisibleChanged: visible ? locatingAnimation.start() : locatingAnimation.stop()
+            // The animation is 96 by 60: shown at the size of a small icon.
+            LottieAnimation {
+                id: locatingAnimation
+                anchors.centerIn: parent
+                width: 96
+                height: 60
+                scale: 0.4
+                source: "qrc:/res/lottie/loading_gray.json"
+                loops: LottieAnimation.Infinite
+                autoPlay: locatingMark.visible
             }
         }
 
@@ -169,7 +174,7 @@ Item {
             width: 44
             height: 44
             Accessible.role: Accessible.Button
-            Accessible.name: Shell.localization.tr(SearchViewTypeHelper.rightLabel(row.type))
+            Accessible.name: row.isPickup ? "" : Shell.localization.tr(SearchViewTypeHelper.rightLabel(row.type))
             Image {
                 anchors.centerIn: parent
                 width: 40

@@ -1,6 +1,7 @@
 // The address-selection pieces: the recent places list (newest first, limit, re-recorded on tap),
 // entrance choice in a search answer, the search row in a real window (what it shows on rebuild,
-// focus, clear and its right button) and the entrance block (folding, "see all", pickup rules).
+// focus, clear, its right button and its loading animation) and the entrance block (folding,
+// "see all", pickup rules).
 
 #include "presentation/app_shell.h"
 #include "presentation/blocs/add_location/add_location_cubit.h"
@@ -171,6 +172,27 @@ private Q_SLOTS:
         QCOMPARE(actions.at(0).at(0).toInt(), int(SearchViewAction::Focus));
         // A pickup row has no right button.
         QVERIFY(!views->find(QStringLiteral("Add a stop")));
+    }
+
+    void pickupRowPlaysTheLoadingAnimationOnlyWhileLocating()
+    {
+        QQuickItem *row = views->place(R"(SearchAddressWidget {
+            width: 358; type: SearchView.Pickup; isCurrentLocationPickup: true; locating: true })");
+        QVERIFY(row);
+        const auto shownAnimation = [row]() -> QQuickItem * {
+            for (QQuickItem *item : row->findChildren<QQuickItem *>()) {
+                if (QByteArray(item->metaObject()->className()).contains("LottieAnimation"))
+                    return item->isVisible() ? item : nullptr;
+            }
+            return nullptr;
+        };
+        QCOMPARE(views->find(QStringLiteral("Enter pickup point"))->property("text").toString(),
+                 QStringLiteral("Getting your current location"));
+        QVERIFY(shownAnimation());
+
+        row->setProperty("locating", false);
+        views->settle();
+        QVERIFY(!shownAnimation());
     }
 
     void unfocusedRowShowsItsStopAgainUnlessTheOwnerIsSearching()
