@@ -71,7 +71,7 @@ QRectF ItemFinder::shownRect(const QQuickItem &item) const
 {
     if (!item.isVisible() || item.window() != &m_window)
         return {};
-    QRectF rect = item.mapRectToScene(item.boundingRect());
+    QRectF rect = item.mapRectToScene(ownRect(item));
     for (const QQuickItem *i = &item; i; i = i->parentItem()) {
         if (i->opacity() <= 0)
             return {};
@@ -187,7 +187,7 @@ QString ItemFinder::describe(const QQuickItem &item)
     if (type.startsWith(QLatin1String("QQuick")))
         type = type.mid(6);
     type = type.section(QLatin1String("_QML"), 0, 0);
-    const QRect rect = item.mapRectToScene(item.boundingRect()).toRect();
+    const QRect rect = item.mapRectToScene(ownRect(item)).toRect();
     const QString name = label(item);
     return QStringLiteral("%1%2 at %3,%4 %5x%6")
         .arg(type, name.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(name))
@@ -195,6 +195,15 @@ QString ItemFinder::describe(const QQuickItem &item)
         .arg(rect.y())
         .arg(rect.width())
         .arg(rect.height());
+}
+
+QRectF ItemFinder::ownRect(const QQuickItem &item)
+{
+    const QRectF box(0, 0, item.width(), item.height());
+    const QRectF drawn = item.boundingRect();
+    if (box.isEmpty())
+        return drawn;
+    return drawn.isEmpty() ? box : box.united(drawn);
 }
 
 bool ItemFinder::matches(const QString &target, const QString &value)

@@ -50,6 +50,9 @@ public:
     // Type, label and place, e.g. `MouseArea "Back" at 16,16 40x40`.
     static QString describe(const QQuickItem &item);
     static bool matches(const QString &target, const QString &value);
+    // The item's own box together with what it draws beyond it, in its own coordinates: an
+    // empty field is as large as its box, though its text measures nothing.
+    static QRectF ownRect(const QQuickItem &item);
 
 private:
     // Every item of the window in paint order (the last one is drawn on top).

@@ -55,7 +55,9 @@ WindowDriver::WindowDriver(QQuickWindow &window)
 
 QPointF WindowDriver::centreOf(const QQuickItem &item)
 {
-    return item.mapToScene(item.boundingRect().center());
+    // The middle of the control's box, where a finger aims, whatever its text measures.
+    const QRectF box(0, 0, item.width(), item.height());
+    return item.mapToScene(box.isEmpty() ? item.boundingRect().center() : box.center());
 }
 
 std::optional<QString> WindowDriver::tapBlocker(const QQuickItem &item) const

@@ -53,6 +53,8 @@ Item {
         }
         Text { text: "Invisible"; visible: false }
         TextInput { width: 200; height: 30; Accessible.name: "Phone" }
+        // Empty, with a cursor of its own: its text measures nothing, its box is still there.
+        TextInput { width: 200; height: 30; Accessible.name: "Note"; cursorDelegate: Rectangle { width: 1 } }
         ListView {
             width: 200; height: 200; clip: true
             Accessible.name: "Places"
@@ -171,15 +173,24 @@ private Q_SLOTS:
         QCOMPARE(root()->property("coveredTaps").toInt(), 0);
     }
 
+    void typesIntoTheFocusedFieldAndSendsBack_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("plain cursor") << QStringLiteral("Phone");
+        QTest::newRow("empty with a cursor delegate") << QStringLiteral("Note");
+    }
+
     void typesIntoTheFocusedFieldAndSendsBack()
     {
+        QFETCH(QString, field);
         WindowDriver driver(*m_view);
-        QQuickItem *phone = one(QStringLiteral("Phone"));
-        QVERIFY(phone);
-        driver.tap(WindowDriver::centreOf(*phone));
-        QTRY_COMPARE(m_view->activeFocusItem(), phone);
+        QQuickItem *input = one(field);
+        QVERIFY(input);
+        QVERIFY_NO_REASON(driver.tapBlocker(*input));
+        driver.tap(WindowDriver::centreOf(*input));
+        QTRY_COMPARE(m_view->activeFocusItem(), input);
         driver.typeText(QStringLiteral("0901 234 ăn"));
-        QCOMPARE(phone->property("text").toString(), QStringLiteral("0901 234 ăn"));
+        QCOMPARE(input->property("text").toString(), QStringLiteral("0901 234 ăn"));
 
         root()->forceActiveFocus();
         driver.pressBack();

@@ -21,8 +21,10 @@ Rectangle {
         }
     }
 
+    // A tap outside the field takes the keyboard away (nothing a screen reader offers).
     MouseArea {
         anchors.fill: parent
+        Accessible.ignored: true
         onPressed: mouse => {
             keyboardSink.forceActiveFocus()
             mouse.accepted = false
@@ -92,6 +94,7 @@ Rectangle {
             width: 16
             height: 16
             source: "qrc:/res/image/ic_pickup.png"
+            Accessible.ignored: true
             sourceSize.width: 32
             sourceSize.height: 32
         }
@@ -101,7 +104,10 @@ Rectangle {
             anchors.leftMargin: 12
             anchors.right: clearButton.visible ? clearButton.left : parent.right
             anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
+            // The whole row's height takes the finger, not only the line of text.
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            verticalAlignment: TextInput.AlignVCenter
             focus: true
             font.family: Theme.fontFamily
             font.pixelSize: 16
@@ -135,7 +141,7 @@ Rectangle {
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             visible: field.activeFocus && field.text !== ""
-            width: 40
+            width: 44
             height: 44
             Accessible.role: Accessible.Button
             Accessible.name: Shell.localization.tr("clear")
