@@ -4,7 +4,9 @@
 //           process), from process start to the first frame that shows the home screen with
 //           the rider's recent places, read from a store this program fills beforehand.
 // One warm-up pair, then five of each, offscreen. Each process is stopped once its first frame
-// is reported; its peak resident memory (VmHWM) is read just before. Build in Release.
+// is reported; its peak resident memory (VmHWM) and the processor time of its threads (which
+// the machine's load moves far less than the wall-clock time) are read just before. Build in
+// Release.
 // Usage: bench_startup [--runs N] [--show NAME]...   (NAME: what the home frame must show;
 //        by default the home screen and the newest recent place)
 // The last line printed is "startup ratio: T, rss ratio: M" (module over bare, medians).
@@ -35,7 +37,21 @@ struct Sample
     double mainMs = -1;   // the part after main began, when the program reports it
     double configMs = -1; // process start to the module's first host call
     double rssMiB = 0;    // peak resident memory at that frame
+    double cpuMs = 0;     // processor time of all its threads until then (load barely moves it)
 };
+
+// Processor time that the threads of `pid` have run, from the scheduler's statistics.
+double cpuMs(qint64 pid)
+{
+    double ns = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (stat.open(QIODevice::ReadOnly))
+            ns += stat.readAll().split(' ').first().toDouble();
+    }
+    return ns / 1e6;
+}
 
 double peakRssMiB(qint64 pid)
 {
@@ -73,6 +89,7 @@ std::optional<Sample> measure(const QString &program, const QStringList &argumen
                 continue;
             sample.ms = clock.nsecsElapsed() / 1e6;
             sample.rssMiB = peakRssMiB(process.processId());
+            sample.cpuMs = cpuMs(process.processId());
             if (const qsizetype at = line.indexOf("\"ms\":"); at >= 0)
                 sample.mainMs = line.mid(at + 5).split(',').first().split('}').first().toDouble();
             done = true;
@@ -185,7 +202,7 @@ int main(int argc, char **argv)
     for (const QString &name : std::as_const(shows))
         hostArgs << QStringLiteral("--first-frame-with") << name;
 
-    std::vector<double> bareMs, bareRss, moduleMs, moduleRss, moduleMain, moduleConfig;
+    std::vector<double> bareMs, bareRss, bareCpu, moduleMs, moduleRss, moduleCpu, moduleMain, moduleConfig;
     for (int run = -1; run < runs; ++run) { // run -1 warms the caches up
         const auto b = measure(bare, {}, "first frame", environment);
         const auto m = measure(host, hostArgs, "\"firstFrame\"", environment);
@@ -195,8 +212,11 @@ int main(int argc, char **argv)
         }
         if (run < 0)
             continue;
-        std::printf("run %d: bare %.1f ms %.1f MiB, module %.1f ms (main %.1f, first host call %.1f) %.1f MiB\n",
-                    run + 1, b->ms, b->rssMiB, m->ms, m->mainMs, m->configMs, m->rssMiB);
+        std::printf("run %d: bare %.1f ms (cpu %.1f) %.1f MiB, module %.1f ms (cpu %.1f, main %.1f, first host call "
+                    "%.1f) %.1f MiB\n",
+                    run + 1, b->ms, b->cpuMs, b->rssMiB, m->ms, m->cpuMs, m->mainMs, m->configMs, m->rssMiB);
+        bareCpu.push_back(b->cpuMs);
+        moduleCpu.push_back(m->cpuMs);
         bareMs.push_back(b->ms);
         bareRss.push_back(b->rssMiB);
         moduleMs.push_back(m->ms);
@@ -209,6 +229,8 @@ int main(int argc, char **argv)
     std::printf("bare: median %.1f ms, %.1f MiB\n", median(bareMs), median(bareRss));
     std::printf("module: median %.1f ms (before main %.1f, to first host call %.1f), %.1f MiB\n", median(moduleMs),
                 median(moduleMs) - median(moduleMain), median(moduleConfig), median(moduleRss));
+    std::printf("processor time: bare %.1f ms, module %.1f ms, ratio %.2f\n", median(bareCpu), median(moduleCpu),
+                median(moduleCpu) / median(bareCpu));
     std::printf("startup ratio: %.2f, rss ratio: %.2f\n", t, r);
     return 0;
 }

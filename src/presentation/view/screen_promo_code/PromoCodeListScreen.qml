@@ -10,9 +10,10 @@ Rectangle {
     required property PromoCodeListScreen screen
     color: Theme.pageGround
 
-    // A tap outside the fields takes the keyboard away.
+    // A tap outside the fields takes the keyboard away (nothing a screen reader offers).
     MouseArea {
         anchors.fill: parent
+        Accessible.ignored: true
         onClicked: page.forceActiveFocus()
     }
 
@@ -107,7 +108,10 @@ Rectangle {
                 anchors.leftMargin: 8
                 anchors.right: clearIcon.visible ? clearIcon.left : parent.right
                 anchors.rightMargin: 8
+                // The whole height of the box takes the taps.
+                height: parent.height
                 anchors.verticalCenter: parent.verticalCenter
+                verticalAlignment: TextInput.AlignVCenter
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.textSize(15)
                 font.weight: Font.DemiBold
@@ -131,6 +135,7 @@ Rectangle {
                 Text {
                     visible: codeInput.text.length === 0
                     width: parent.width
+                    anchors.verticalCenter: parent.verticalCenter
                     elide: Text.ElideRight
                     text: Shell.localization.tr("enter_code_here")
                     color: "#8A94A0"

@@ -26,6 +26,8 @@ Rectangle {
             source: "qrc:/res/image/banner_promotion.png"
             sourceSize.width: 686
             sourceSize.height: 240
+            // The code's own texts below say what the banner shows.
+            Accessible.ignored: true
         }
         Image {
             id: picture
@@ -33,6 +35,7 @@ Rectangle {
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
             source: page.screen.hasCode ? page.screen.imageUrl : ""
+            Accessible.ignored: true
         }
 
         Item {
