@@ -49,7 +49,7 @@ Column {
                 maximumLineCount: 1
                 color: Theme.text
                 font.family: Theme.fontFamily
-                font.pixelSize: 16
+                font.pixelSize: Theme.textSize(16)
                 font.weight: Font.DemiBold
             }
             Text {
@@ -59,7 +59,7 @@ Column {
                 maximumLineCount: 1
                 color: Theme.subtleText
                 font.family: Theme.fontFamily
-                font.pixelSize: 13
+                font.pixelSize: Theme.textSize(13)
             }
         }
         MouseArea {
@@ -133,7 +133,7 @@ Column {
                     elide: Text.ElideRight
                     color: Theme.text
                     font.family: Theme.fontFamily
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.textSize(15)
                 }
                 MouseArea {
                     id: entranceMouse
@@ -167,7 +167,7 @@ Column {
                     text: widget.showAllEntrances ? Shell.localization.tr("hide") : Shell.localization.tr("see_all_entrances", [widget.entrances.length - 3])
                     color: "#096DD9"
                     font.family: Theme.fontFamily
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.textSize(15)
                     font.weight: Font.DemiBold
                 }
                 Image {

@@ -1,5 +1,6 @@
 // One row of an address list: an icon, a title and a one-line subtitle, a divider indented to the
-// text; the whole row is one button named after its title.
+// text; the whole row is one button named after its title. An owner that places something at the
+// right end (a logo) reserves its width with `trailingWidth`.
 import QtQuick
 import Corvela.Ride
 
@@ -9,10 +10,12 @@ Rectangle {
     property string title
     property string subtitle
     property color titleColor: Theme.text
+    property real trailingWidth: 0
     signal tapped
 
     implicitWidth: 358
-    height: 64
+    // Large text makes the row taller rather than clipping its two lines.
+    height: Math.max(64, texts.implicitHeight + 16)
     color: placeMouse.pressed ? Theme.pressed : "white"
     Accessible.role: Accessible.Button
     Accessible.name: placeRow.title
@@ -27,8 +30,9 @@ Rectangle {
         sourceSize.height: 48
     }
     Column {
+        id: texts
         x: 56
-        width: parent.width - 56 - 16
+        width: parent.width - 56 - 16 - (placeRow.trailingWidth > 0 ? placeRow.trailingWidth + 8 : 0)
         anchors.verticalCenter: parent.verticalCenter
         spacing: 3
         Text {
@@ -38,7 +42,7 @@ Rectangle {
             maximumLineCount: 1
             color: placeRow.titleColor
             font.family: Theme.fontFamily
-            font.pixelSize: 16
+            font.pixelSize: Theme.textSize(16)
             font.weight: Font.DemiBold
         }
         Text {
@@ -49,7 +53,7 @@ Rectangle {
             maximumLineCount: 1
             color: Theme.subtleText
             font.family: Theme.fontFamily
-            font.pixelSize: 13
+            font.pixelSize: Theme.textSize(13)
         }
     }
     Rectangle {

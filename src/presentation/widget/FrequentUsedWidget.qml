@@ -30,7 +30,7 @@ Column {
             text: Shell.localization.tr("frequent_places")
             color: Theme.subtleText
             font.family: Theme.fontFamily
-            font.pixelSize: 13
+            font.pixelSize: Theme.textSize(13)
             font.weight: Font.DemiBold
         }
         Rectangle {
@@ -77,7 +77,7 @@ Column {
                     maximumLineCount: 1
                     color: Theme.text
                     font.family: Theme.fontFamily
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.textSize(16)
                     font.weight: Font.DemiBold
                 }
                 Text {
@@ -87,7 +87,7 @@ Column {
                     maximumLineCount: 1
                     color: Theme.subtleText
                     font.family: Theme.fontFamily
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.textSize(13)
                 }
             }
             Rectangle {

@@ -36,8 +36,11 @@ Item {
     }
 
     function refresh() {
-        if (!input.activeFocus && !isSearching)
+        if (!input.activeFocus && !isSearching) {
             input.text = shownText()
+            // A name longer than the field shows its beginning.
+            input.cursorPosition = 0
+        }
         if (shouldFocus && !input.activeFocus) {
             input.forceActiveFocus()
             if (isPickup && (input.text === currentLocationText || input.text === locatingText))
@@ -87,7 +90,7 @@ Item {
         anchors.bottom: parent.bottom
         verticalAlignment: TextInput.AlignVCenter
         font.family: Theme.fontFamily
-        font.pixelSize: 16
+        font.pixelSize: Theme.textSize(16)
         color: Theme.text
         clip: true
         selectByMouse: true

@@ -66,7 +66,7 @@ Rectangle {
             text: page.screen.title
             color: Theme.darkBlue
             font.family: Theme.fontFamily
-            font.pixelSize: 18
+            font.pixelSize: Theme.textSize(18)
             font.bold: true
         }
     }
@@ -149,7 +149,7 @@ Rectangle {
                         text: Shell.localization.tr("saved_places")
                         color: Theme.subtleText
                         font.family: Theme.fontFamily
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.textSize(13)
                         font.weight: Font.DemiBold
                     }
                     Item {
@@ -165,7 +165,7 @@ Rectangle {
                             text: Shell.localization.tr("view_all")
                             color: Theme.primary
                             font.family: Theme.fontFamily
-                            font.pixelSize: 14
+                            font.pixelSize: Theme.textSize(14)
                             font.weight: Font.DemiBold
                         }
                         MouseArea {
@@ -277,6 +277,7 @@ Rectangle {
                     icon: "qrc:/res/image/ic_search.png"
                     title: Shell.localization.tr("search_keyword", [page.screen.searchText])
                     subtitle: Shell.localization.tr("search_on_google")
+                    trailingWidth: 48
                     onTapped: page.screen.searchOnGoogle()
 
                     Image {
@@ -339,7 +340,7 @@ Rectangle {
                 text: Shell.localization.tr("choose_from_map")
                 color: Theme.darkBlue
                 font.family: Theme.fontFamily
-                font.pixelSize: 16
+                font.pixelSize: Theme.textSize(16)
                 font.weight: Font.DemiBold
             }
         }

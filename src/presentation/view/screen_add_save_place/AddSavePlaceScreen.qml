@@ -19,7 +19,8 @@ Rectangle {
         id: bar
         z: 1
         width: parent.width
-        height: 56
+        // A long title, or large text, takes a second line rather than being cut.
+        height: Math.max(56, barTitle.implicitHeight + 16)
         color: "white"
 
         Item {
@@ -53,9 +54,12 @@ Rectangle {
         }
 
         Text {
+            id: barTitle
             anchors.centerIn: parent
             width: parent.width - 2 * 56
             horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
             text: Shell.localization.tr("add_a_frequent_place")
             color: Theme.darkBlue

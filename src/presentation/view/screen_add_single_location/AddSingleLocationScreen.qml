@@ -74,7 +74,7 @@ Rectangle {
             text: Shell.localization.tr("address")
             color: Theme.darkBlue
             font.family: Theme.fontFamily
-            font.pixelSize: 18
+            font.pixelSize: Theme.textSize(18)
             font.bold: true
         }
     }
@@ -110,7 +110,7 @@ Rectangle {
             verticalAlignment: TextInput.AlignVCenter
             focus: true
             font.family: Theme.fontFamily
-            font.pixelSize: 16
+            font.pixelSize: Theme.textSize(16)
             color: Theme.text
             clip: true
             selectByMouse: true
@@ -202,7 +202,7 @@ Rectangle {
                         text: Shell.localization.tr("select_a_frequent_place")
                         color: Theme.darkBlue
                         font.family: Theme.fontFamily
-                        font.pixelSize: 15
+                        font.pixelSize: Theme.textSize(15)
                         font.weight: Font.DemiBold
                     }
                     Rectangle {
@@ -255,6 +255,7 @@ Rectangle {
                     icon: "qrc:/res/image/ic_search.png"
                     title: Shell.localization.tr("search_keyword", [page.screen.searchText])
                     subtitle: Shell.localization.tr("search_on_google")
+                    trailingWidth: 48
                     onTapped: page.screen.searchOnGoogle()
 
                     Image {
@@ -316,7 +317,7 @@ Rectangle {
                 text: Shell.localization.tr("choose_from_map")
                 color: Theme.darkBlue
                 font.family: Theme.fontFamily
-                font.pixelSize: 16
+                font.pixelSize: Theme.textSize(16)
                 font.weight: Font.DemiBold
             }
         }

@@ -95,14 +95,15 @@ Rectangle {
             // Destination box.
             Item {
                 width: body.width
-                height: 88
+                height: destination.height + 32
 
                 Rectangle {
                     id: destination
                     x: 16
                     y: 16
                     width: parent.width - 32
-                    height: 56
+                    // Large text takes a second line rather than being cut.
+                    height: Math.max(56, destinationText.implicitHeight + 24)
                     radius: 12
                     color: destinationMouse.pressed ? "#E8EBEF" : Theme.pageGround
                     border.color: Theme.divider
@@ -120,12 +121,15 @@ Rectangle {
                         sourceSize.height: 48
                     }
                     Text {
+                        id: destinationText
                         anchors.left: destinationIcon.right
                         anchors.leftMargin: 12
                         anchors.right: parent.right
                         anchors.rightMargin: 16
                         anchors.verticalCenter: parent.verticalCenter
                         text: Shell.localization.tr("home_destination_question")
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
                         elide: Text.ElideRight
                         color: Theme.darkBlue
                         font.family: Theme.fontFamily
@@ -253,7 +257,8 @@ Rectangle {
             ListView {
                 id: savedRow
                 width: body.width
-                height: 104
+                // The circle and one caption line; both the items and the row grow with the text.
+                height: 84 + Theme.textSize(20)
                 orientation: ListView.Horizontal
                 leftMargin: 8
                 rightMargin: 8
@@ -269,7 +274,7 @@ Rectangle {
                     required property string icon
                     required property bool isAdd
 
-                    width: 80
+                    width: Theme.textSize(80)
                     height: savedRow.height
                     Accessible.role: Accessible.Button
                     Accessible.name: saved.caption
