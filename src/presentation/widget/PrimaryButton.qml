@@ -27,6 +27,7 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 8
         Image {
+            id: icon
             visible: button.leftIcon !== ""
             source: button.leftIcon !== "" ? "qrc:/" + button.leftIcon : ""
             width: 20
@@ -36,6 +37,12 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
+            // Large system text shrinks to the button's width rather than spill out of it.
+            width: Math.min(implicitWidth, button.width - 16 - (icon.visible ? icon.width + content.spacing : 0))
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 12
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
             text: button.title
             color: button.textColor
             font.family: Theme.fontFamily

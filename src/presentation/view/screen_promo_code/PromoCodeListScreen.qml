@@ -217,14 +217,15 @@ Rectangle {
             required property bool valid
 
             width: list.width
-            height: 128 + 12
+            height: card.height + 12
 
             Rectangle {
                 id: card
                 x: 16
                 y: 12
                 width: parent.width - 32
-                height: 128
+                // Grows with large system text so the texts stay clear of the tag row.
+                height: Math.max(128, info.y + info.height + 12 + tag.height + 16)
                 radius: 12
                 color: "white"
                 opacity: row.valid ? 1 : 0.6
@@ -272,6 +273,7 @@ Rectangle {
                 }
 
                 Column {
+                    id: info
                     x: 104 + 16
                     y: 14
                     width: card.width - x - 14
@@ -292,13 +294,17 @@ Rectangle {
                     }
 
                     Row {
+                        width: parent.width
                         spacing: 6
                         ClockIcon {
+                            id: clock
                             anchors.verticalCenter: parent.verticalCenter
                             size: 13
                             color: Theme.subtleText
                         }
                         Text {
+                            width: parent.width - clock.width - parent.spacing
+                            wrapMode: Text.Wrap
                             text: Shell.localization.tr("end_time", [row.endTime])
                             color: Theme.subtleText
                             font.family: Theme.fontFamily
