@@ -109,25 +109,43 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(JsonReadError, r.optInteger("c"));
     }
 
+    // Every malformed text fails; one that ends before its value does says so, since an answer
+    // that did not arrive whole is a transport failure rather than a malformed answer.
     void hostileInputFailsCleanly_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("truncated") << j("{'a':[1,2");
-        QTest::newRow("html page") << QByteArray("<html><body>502 Bad Gateway</body></html>");
-        QTest::newRow("deep nesting") << QByteArray(100000, '[');
-        QTest::newRow("deep objects") << QByteArray(j("{'a':")).repeated(5000);
-        QTest::newRow("invalid utf-8") << QByteArray("{\"a\":\"\xff\xfe\"}");
-        QTest::newRow("huge number") << j("{'a':1e999999}");
-        QTest::newRow("repeated key") << j("{'a':1,'b':2,'a':3}");
-        QTest::newRow("repeated key, escaped") << j("{'a':1,'\\u0061':2}");
-        QTest::newRow("repeated key, nested") << j("[{'x':{'a':null,'a':null}}]");
-        QTest::newRow("repeated key, wide object") << "{" + wideMembers(100) + ",\"m42\":0}";
+        QTest::addColumn<bool>("endedEarly");
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("whitespace only") << QByteArray(" \r\n") << true;
+        QTest::newRow("truncated") << j("{'a':[1,2") << true;
+        QTest::newRow("cut inside a text") << j("{'a':'Ben Th") << true;
+        QTest::newRow("cut inside an escape") << j("['\\u00") << true;
+        QTest::newRow("cut inside a literal") << j("[tru") << true;
+        QTest::newRow("cut after a key") << j("{'a'") << true;
+        QTest::newRow("value then other bytes") << j("{'a':1} x") << false;
+        QTest::newRow("html page") << QByteArray("<html><body>502 Bad Gateway</body></html>") << false;
+        QTest::newRow("deep nesting") << QByteArray(100000, '[') << false;
+        QTest::newRow("deep objects") << QByteArray(j("{'a':")).repeated(5000) << false;
+        QTest::newRow("invalid utf-8") << QByteArray("{\"a\":\"\xff\xfe\"}") << false;
+        QTest::newRow("huge number") << j("{'a':1e999999}") << false;
+        QTest::newRow("repeated key") << j("{'a':1,'b':2,'a':3}") << false;
+        QTest::newRow("repeated key, escaped") << j("{'a':1,'\\u0061':2}") << false;
+        QTest::newRow("repeated key, nested") << j("[{'x':{'a':null,'a':null}}]") << false;
+        QTest::newRow("repeated key, wide object") << "{" + wideMembers(100) + ",\"m42\":0}" << false;
     }
     void hostileInputFailsCleanly()
     {
         QFETCH(QByteArray, text);
-        QVERIFY_THROWS_EXCEPTION(JsonReadError, parseJson(text));
+        QFETCH(bool, endedEarly);
+        bool early = false;
+        try {
+            parseJson(text);
+            QFAIL("parsed");
+        } catch (const JsonEndedEarly &) {
+            early = true;
+        } catch (const JsonReadError &) {
+        }
+        QCOMPARE(early, endedEarly);
     }
 
     void wideObjectsKeepTheirOrder()

@@ -47,8 +47,9 @@ QString fromUtf8(const std::string &s)
 class DocumentBuilder
 {
 public:
-    explicit DocumentBuilder(int maxDepth)
+    DocumentBuilder(int maxDepth, std::size_t size)
         : m_maxDepth(maxDepth)
+        , m_size(size)
     {}
 
     Json take() { return std::move(m_root); }
@@ -101,8 +102,11 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &e)
+    bool parse_error(std::size_t position, const std::string &, const nlohmann::detail::exception &e)
     {
+        // The position counts the characters read, the end of the input included.
+        if (position > m_size)
+            throw JsonEndedEarly(std::string("invalid JSON: ") + e.what());
         throw JsonReadError(std::string("invalid JSON: ") + e.what());
     }
 
@@ -148,6 +152,7 @@ private:
     }
 
     int m_maxDepth;
+    std::size_t m_size;
     Json m_root;
     std::vector<Frame> m_open;
     std::string m_key;
@@ -157,7 +162,7 @@ private:
 
 Json parseJson(std::string_view text, int maxDepth)
 {
-    DocumentBuilder builder(maxDepth);
+    DocumentBuilder builder(maxDepth, text.size());
     Json::sax_parse(text.begin(), text.end(), &builder);
     return builder.take();
 }

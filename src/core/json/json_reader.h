@@ -28,9 +28,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// JSON text that ends inside its value, or holds none: it may have been cut short on the way.
+class JsonEndedEarly : public JsonReadError
+{
+public:
+    using JsonReadError::JsonReadError;
+};
+
 // Parses JSON text, keeping each object's key order, in time linear in the text. Throws
 // JsonReadError for invalid JSON, invalid UTF-8, a key repeated within one object, or nesting
-// deeper than `maxDepth` (deep input would otherwise exhaust the stack of recursive readers).
+// deeper than `maxDepth` (deep input would otherwise exhaust the stack of recursive readers);
+// JsonEndedEarly when the text ends before its value does.
 Json parseJson(std::string_view text, int maxDepth = 256);
 inline Json parseJson(const QByteArray &text, int maxDepth = 256)
 {

@@ -2,6 +2,7 @@
 // pass-through failures, redirects, time-outs, transport failures, the body limit and masking;
 // and against a raw server that breaks answers on purpose.
 
+#include "data/datasources/remote/api_service.h"
 #include "data/datasources/remote/http_client.h"
 #include "support/json_text.h"
 #include "support/log_capture.h"
@@ -676,6 +677,73 @@ private Q_SLOTS:
             QCOMPARE(result.error->kind(), HttpClientError::Kind::Connection);
             QVERIFY(!result.error->response());
         }
+    }
+
+    // The network layer ends an HTTP/1 body where the connection closes, and at a chunk-size line
+    // that is not a size, without reporting an error. Read through a typed client, JSON that then
+    // ends early is a transport failure; a whole value reads as sent; JSON cut short inside its
+    // announced length is the server's own malformed answer.
+    void answersEndingEarlyAtTheirFramingFail_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("outcome"); // "read", "cut short" or "malformed"
+        const QByteArray chunked = answerHead(200, "Transfer-Encoding: chunked\r\n");
+        const QByteArray places =
+            j("[{'address':'3 Le Loi','address_detail':'','code':'p1','contact_name':'','contact_number':'',"
+              "'count':1,'created_at':1.5,'location':{'type':'Point','coordinates':[106.7,10.77]},"
+              "'type':'favorite_location','name':'Gym','sort':1,'updated_at':1.5,'user_id':'u1'}]");
+        const QByteArray head = places.left(40);
+        const QByteArray tail = places.mid(40);
+        const auto chunk = [](const QByteArray &data) {
+            return QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n";
+        };
+        QTest::newRow("chunked, whole") << chunked + chunk(head) + chunk(tail) + "0\r\n\r\n"
+                                        << "read";
+        QTest::newRow("first chunk size not a size") << chunked + "zz\r\n" + places + "\r\n0\r\n\r\n"
+                                                     << "cut short";
+        QTest::newRow("later chunk size not a size") << chunked + chunk(head) + "2x\r\n" + tail + "\r\n0\r\n\r\n"
+                                                     << "cut short";
+        QTest::newRow("chunk size past 64 bits")
+            << chunked + chunk(head) + "1ffffffffffffffff\r\n" + tail + "\r\n0\r\n\r\n"
+            << "cut short";
+        QTest::newRow("negative chunk size") << chunked + chunk(head) + "-2\r\n" + tail + "\r\n0\r\n\r\n"
+                                             << "cut short";
+        QTest::newRow("whole, then a chunk size not a size") << chunked + chunk(places) + "zz\r\n" + "garbage\r\n"
+                                                             << "read";
+        QTest::newRow("closed mid-body without a length")
+            << answerHead(200, "Connection: close\r\n") + head << "cut short";
+        QTest::newRow("cut short within its length") << answerHead(200, "Content-Length: 40\r\n") + head << "malformed";
+    }
+    void answersEndingEarlyAtTheirFramingFail()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, outcome);
+        RawServer raw([&](QTcpSocket &socket, const RawServer::Request &) {
+            socket.write(answer);
+            QTimer::singleShot(50, &socket, [&socket] { socket.disconnectFromHost(); });
+        });
+        auto env = std::make_shared<EnvironmentConfig>(*config->envConfig);
+        env->apiBaseUrl = raw.baseUrl();
+        auto rawConfig = std::make_shared<AppConfig>(*config);
+        rawConfig->envConfig = env;
+        auto quick = std::make_shared<HttpClient>(rawConfig, quickOptions());
+        quick->setTrafficSink({});
+        ApiServices api(quick, rawConfig);
+
+        QString got;
+        QCoro::waitFor([](ApiServices &api, QString &got) -> QCoro::Task<> {
+            try {
+                QCoro::Task<QList<SavePlace>> call = api.getSavePlaces();
+                const QList<SavePlace> read = co_await call;
+                got = read.size() == 1 && read[0].name == QLatin1String("Gym") ? QStringLiteral("read")
+                                                                               : QStringLiteral("read wrongly");
+            } catch (const HttpClientError &e) {
+                got = e.kind() == HttpClientError::Kind::Connection ? QStringLiteral("cut short") : e.message();
+            } catch (const JsonReadError &) {
+                got = QStringLiteral("malformed");
+            }
+        }(api, got));
+        QCOMPARE(got, outcome);
     }
 
     // Silence ends a call after the receive time-out; an answer that keeps dripping ends at the

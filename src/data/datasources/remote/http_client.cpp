@@ -79,6 +79,17 @@ std::optional<qint64> shortOfLength(const QList<HttpHeader> &headers, const QByt
     return ok && body.size() < announced ? std::optional(announced) : std::nullopt;
 }
 
+// Whether an HTTP/1 body ended at its announced length rather than where the connection closed
+// or a chunk-size line said (shortOfLength has refused a body short of its length).
+bool endsAtItsLength(const QList<HttpHeader> &headers)
+{
+    if (headerOf(headers, "Transfer-Encoding").toLower().contains("chunked"))
+        return false;
+    bool ok = false;
+    headerOf(headers, "Content-Length").trimmed().toLongLong(&ok);
+    return ok;
+}
+
 } // namespace
 
 HttpClientOptions HttpClientOptions::fromSettings(const Settings &settings)
@@ -216,6 +227,7 @@ QCoro::Task<HttpClient::Transfer> HttpClient::transfer(const HttpRequest &reques
         out.body += reply->readAll();
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     out.error = reply->error();
+    out.http2 = reply->attribute(QNetworkRequest::Http2WasUsedAttribute).toBool();
     for (const auto &pair : reply->rawHeaderPairs())
         out.headers.append({pair.first, pair.second});
     co_return out;
@@ -273,8 +285,8 @@ QCoro::Task<HttpClient::Outcome> HttpClient::perform(const HttpRequest &request,
             continue;
         }
 
-        const DecodedBody decoded =
-            decodeBody(headerOf(answer.headers, "Content-Encoding"), answer.body, m_options.maxBodyBytes);
+        const QByteArray coding = headerOf(answer.headers, "Content-Encoding");
+        const DecodedBody decoded = decodeBody(coding, answer.body, m_options.maxBodyBytes);
         if (decoded.failure == BodyDecodeFailure::TooLarge)
             co_return fail(HttpClientError::Kind::ResponseTooLarge, QStringLiteral("Response body too large"));
         if (decoded.failure)
@@ -285,6 +297,9 @@ QCoro::Task<HttpClient::Outcome> HttpClient::perform(const HttpRequest &request,
         response.url = at.toString(QUrl::FullyEncoded);
         response.headers = answer.headers;
         response.body = decoded.body;
+        // A compressed stream must have reached its end mark to decode.
+        response.endConfirmed =
+            answer.http2 || endsAtItsLength(answer.headers) || (isCompressedEncoding(coding) && !answer.body.isEmpty());
         if (answer.status >= 200 && answer.status <= 299)
             outcome.response = std::move(response);
         else

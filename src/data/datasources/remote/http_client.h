@@ -76,6 +76,7 @@ private:
         QNetworkReply::NetworkError error = QNetworkReply::NoError;
         QList<HttpHeader> headers;
         QByteArray body;
+        bool http2 = false;
     };
 
     QCoro::Task<Outcome> perform(const HttpRequest &request, const QUrl &url);

@@ -41,6 +41,11 @@ struct HttpResponse
     QString url; // the address that answered, after redirects
     QList<HttpHeader> headers;
     QByteArray body;
+    // False when only the connection's close or a chunk-size line marked the end of the body:
+    // the network layer takes either for the end, even when the transfer broke off (a malformed
+    // chunk-size line included). A length, a compressed stream's end mark or HTTP/2 framing
+    // confirm the end.
+    bool endConfirmed = true;
 };
 
 // A path parameter as ONE percent-encoded segment: "A/../x" can never change the path.
