@@ -11,17 +11,13 @@
 #include "utils/map_util.h"
 
 #include <QCoroSignal>
-#include <QCoroTimer>
 #include <QGuiApplication>
 #include <QQuickWindow>
-
-#include <chrono>
+#include <QTimer>
 
 namespace corvela {
 
 namespace {
-
-using namespace std::chrono_literals;
 
 // Completes once the map exists (true) or the screen has gone (false).
 QCoro::Task<bool> waitForMap(std::shared_ptr<BookingMapGate> gate)
@@ -31,10 +27,28 @@ QCoro::Task<bool> waitForMap(std::shared_ptr<BookingMapGate> gate)
     co_return gate->ready && !gate->gone;
 }
 
-// Lets the current frame be built first.
-QCoro::Task<> afterFrame()
+// Waits for the gate's next turn of the event loop.
+struct NextTurn
 {
-    co_await QCoro::sleepFor(0ms);
+    BookingMapGate *gate;
+    bool await_ready() const { return gate->gone; }
+    void await_suspend(std::coroutine_handle<> waiter) const
+    {
+        if (gate->turnWaiters.empty())
+            QTimer::singleShot(0, gate, [turning = gate] { turning->turn(); });
+        gate->turnWaiters.push_back(waiter);
+    }
+    void await_resume() const {}
+};
+
+// Lets the current frame be built first; true unless the screen went meanwhile. The wait ends
+// with the screen too: a coroutine left waiting on a timer that no event loop fires any more
+// would never end nor free its frame.
+QCoro::Task<bool> afterFrame(std::shared_ptr<BookingMapGate> gate)
+{
+    NextTurn next{gate.get()};
+    co_await next;
+    co_return !gate->gone;
 }
 
 QList<std::optional<RouteStop>> asSlots(const QList<RouteStop> &stops)
@@ -60,9 +74,10 @@ BookingScreen::BookingScreen(ScreenContext context, std::shared_ptr<BookingCubit
 
 BookingScreen::~BookingScreen()
 {
-    // Whoever still waits for the map ends now.
+    // Whoever still waits for the map or the next turn ends now.
     m_mapGate->gone = true;
     Q_EMIT m_mapGate->opened();
+    m_mapGate->turn();
 }
 
 QUrl BookingScreen::view()
@@ -183,9 +198,8 @@ void BookingScreen::mapCreated(MapView *mapView, MapWidgetController *controller
 QCoro::Task<> BookingScreen::drawMarkers()
 {
     QPointer self(this);
-    auto frame = afterFrame();
-    co_await frame;
-    if (!self)
+    auto frame = afterFrame(m_mapGate);
+    if (!co_await frame || !self)
         co_return;
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     QList<MapMarker> markers;
@@ -211,9 +225,8 @@ QCoro::Task<> BookingScreen::drawMarkers()
 QCoro::Task<> BookingScreen::fitCamera(QList<LatLng> extraPoints)
 {
     QPointer self(this);
-    auto frame = afterFrame();
-    co_await frame;
-    if (!self)
+    auto frame = afterFrame(m_mapGate);
+    if (!co_await frame || !self)
         co_return;
     auto waiting = waitForMap(m_mapGate);
     const bool ready = co_await waiting;
@@ -232,9 +245,8 @@ QCoro::Task<> BookingScreen::fitCamera(QList<LatLng> extraPoints)
 QCoro::Task<> BookingScreen::drawRouteLine(std::optional<EstimatedFee> fee)
 {
     QPointer self(this);
-    auto frame = afterFrame();
-    co_await frame;
-    if (!self)
+    auto frame = afterFrame(m_mapGate);
+    if (!co_await frame || !self)
         co_return;
     if (!fee || fee->polylines.isEmpty()) {
         clearRouteLine();

@@ -18,7 +18,10 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <coroutine>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace corvela {
 
@@ -30,6 +33,14 @@ class BookingMapGate : public QObject
 public:
     bool ready = false;
     bool gone = false;
+    // Coroutines waiting for the next turn of the event loop; resumed once each, at that turn or
+    // when the screen goes, whichever comes first.
+    std::vector<std::coroutine_handle<>> turnWaiters;
+    void turn()
+    {
+        for (const std::coroutine_handle<> waiter : std::exchange(turnWaiters, {}))
+            waiter.resume();
+    }
 Q_SIGNALS:
     void opened();
 };
