@@ -111,6 +111,26 @@ PendingOrder pendingOrderOf(const Json &json)
     return order;
 }
 
+// A stored pending order in the form that pendingOrderOf reads.
+Json pendingOrderJson(const PendingOrder &order)
+{
+    Json stops = Json::array();
+    for (const RouteStop &stop : order.routeStops)
+        stops.push_back({{"address", stop.address.toStdString()},
+                         {"short_address", stop.shortAddress.toStdString()},
+                         {"lat", stop.lat},
+                         {"lng", stop.lng}});
+    Json json = {{"service_id", order.serviceId.toStdString()},
+                 {"service_name", order.serviceName.toStdString()},
+                 {"payment_method_code", order.paymentMethodCode.toStdString()},
+                 {"total_price", order.totalPrice},
+                 {"currency", order.currency.toStdString()},
+                 {"stops", stops}};
+    if (order.promoCode)
+        json["promo_code"] = order.promoCode->toStdString();
+    return json;
+}
+
 } // namespace
 
 JourneyRunner::JourneyRunner(Journey journey, JourneyEnvironment environment)
@@ -161,7 +181,8 @@ QString JourneyRunner::expected(const JourneyStep &step)
     case K::storePendingOrder:
         return QStringLiteral("the pending order stored");
     case K::expectPendingOrder:
-        return QStringLiteral("the pending order stored before start still stored");
+        return step.json.is_null() ? QStringLiteral("the pending order stored before start still stored")
+                                   : QStringLiteral("a stored pending order holding ") + jsonLine(step.json);
     case K::audit:
         return QStringLiteral("every control on screen named, with a role and at least 44x44, every image described "
                               "or decorative");
@@ -267,7 +288,7 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
         co_return std::nullopt;
 
     case K::expectPendingOrder: {
-        if (!m_storedPendingOrder)
+        if (!m_storedPendingOrder && step.json.is_null())
             co_return QStringLiteral("no pending order was stored before start");
         if (!injector().isRegistered<AppDatabase>())
             co_return QStringLiteral("the module has no record store");
@@ -275,10 +296,22 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
         try {
             QCoro::Task<QList<PendingOrder>> reading = database->orderDao().getPendingOrderList();
             const QList<PendingOrder> stored = co_await reading;
-            if (stored.contains(*m_storedPendingOrder))
-                co_return std::nullopt;
-            co_return QStringLiteral("the store holds %1 pending order(s), not the one stored before start")
-                .arg(stored.size());
+            if (step.json.is_null()) {
+                if (stored.contains(*m_storedPendingOrder))
+                    co_return std::nullopt;
+                co_return QStringLiteral("the store holds %1 pending order(s), not the one stored before start")
+                    .arg(stored.size());
+            }
+            QStringList seen;
+            for (const PendingOrder &order : stored) {
+                const Json json = pendingOrderJson(order);
+                if (jsonContains(json, step.json))
+                    co_return std::nullopt;
+                seen.append(jsonLine(json));
+            }
+            co_return QStringLiteral("the store holds %1 pending order(s)%2")
+                .arg(stored.size())
+                .arg(seen.isEmpty() ? QString() : QStringLiteral(": ") + seen.join(QStringLiteral("; ")));
         } catch (const std::exception &e) {
             co_return QStringLiteral("cannot read the pending orders: ") + QString::fromUtf8(e.what());
         }

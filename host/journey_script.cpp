@@ -294,7 +294,8 @@ Journey parseJourney(const QString &text, const QString &name, const QString &ba
             } else if (what == QLatin1String("pending")) {
                 r.keyword(2, "order");
                 step.kind = K::expectPendingOrder;
-                r.end(3);
+                step.json = r.size() > 3 ? valueOf(r.at(3, "the order"), baseDir, line) : Json();
+                r.end(4);
             } else {
                 fail(line, QStringLiteral("expect call, expect request, expect close or expect pending order"));
             }

@@ -38,7 +38,8 @@ struct JourneyStep
         audit,              // what is on screen passes the accessibility audit
         pause,              // lets `timeout` pass
         storePendingOrder,  // before start: the record store holds the pending order `json`
-        expectPendingOrder, // the pending order stored before start is still stored
+        expectPendingOrder, // the pending order stored before start is still stored; with `json`, a
+                            // stored pending order holds it (the form of storePendingOrder)
     };
 
     Kind kind = Kind::start;
