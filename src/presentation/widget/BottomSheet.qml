@@ -1,6 +1,7 @@
-// A modal sheet raised from the bottom: white, rounded top corners, a grab handle, its content
-// stacked in a column. Dragging the handle down far enough asks to close it (`dragDismissed`),
-// unless `draggable` is off. Taps on the sheet never reach the barrier behind it.
+// A modal sheet raised from the bottom: white, rounded top corners, its content stacked in a
+// column. A draggable sheet shows a grab handle; dragging it down far enough asks to close it
+// (`dragDismissed`). A sheet that is not draggable shows no handle, so it promises no drag. Taps on
+// the sheet never reach the barrier behind it.
 import QtQuick
 import Corvela.Ride
 
@@ -11,12 +12,14 @@ Item {
     // The sheet never covers the top of the screen.
     readonly property real maxHeight: height - 48
     property real dragOffset: 0
+    // The room above the content: the grab area, or a plain margin without a handle.
+    readonly property real topSpace: draggable ? 28 : 16
     signal dragDismissed
 
     Rectangle {
         id: card
         width: sheet.width
-        height: Math.min(body.implicitHeight + 28 + 24, sheet.maxHeight)
+        height: Math.min(body.implicitHeight + sheet.topSpace + 24, sheet.maxHeight)
         y: sheet.height - height + sheet.dragOffset
         radius: 16
         color: "white"
@@ -37,6 +40,7 @@ Item {
 
         Rectangle {
             id: handle
+            visible: sheet.draggable
             anchors.horizontalCenter: parent.horizontalCenter
             y: 10
             width: 40
@@ -48,6 +52,7 @@ Item {
         // Dragged, never tapped: the sheet's own controls close it for a screen reader.
         Item {
             id: grabArea
+            visible: sheet.draggable
             width: parent.width
             height: 28
             Accessible.ignored: true
@@ -68,7 +73,7 @@ Item {
 
         Column {
             id: body
-            y: 28
+            y: sheet.topSpace
             width: parent.width
         }
     }

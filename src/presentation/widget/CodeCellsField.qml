@@ -66,7 +66,7 @@ Item {
                     text: input.text.charAt(cell.index)
                     color: Theme.text
                     font.family: Theme.fontFamily
-                    font.pixelSize: 26
+                    font.pixelSize: Theme.textSize(26)
                     font.bold: true
                 }
             }

@@ -12,6 +12,9 @@ Rectangle {
     property real padding: 12
     property bool enabled: true
     signal tapped
+    // The width that shows the whole title, for a button sized by its content.
+    readonly property real naturalWidth: (icon.visible ? icon.width + content.spacing : 0) + label.implicitWidth
+                                         + 2 * padding
 
     Accessible.role: Accessible.Button
     Accessible.name: title
@@ -37,12 +40,15 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
-            // Large system text shrinks to the button's width rather than spill out of it.
-            width: Math.min(implicitWidth, button.width - 16 - (icon.visible ? icon.width + content.spacing : 0))
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 12
+            id: label
+            // On a second line, then ellipsised, rather than spilling past the button (large
+            // system text).
+            width: Math.min(implicitWidth, button.width - 2 * button.padding
+                            - (icon.visible ? icon.width + content.spacing : 0))
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
-            verticalAlignment: Text.AlignVCenter
+            horizontalAlignment: Text.AlignHCenter
             text: button.title
             color: button.textColor
             font.family: Theme.fontFamily

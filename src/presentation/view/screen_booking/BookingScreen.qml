@@ -98,7 +98,7 @@ Rectangle {
                         elide: Text.ElideRight
                         color: page.screen.hasPassenger ? Theme.primary : Theme.darkBlue
                         font.family: Theme.fontFamily
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.textSize(14)
                         font.bold: true
                     }
                     Image {
@@ -196,16 +196,16 @@ Rectangle {
         }
     }
 
-    // A flat cell of the action row: icon and one line of text.
+    // A flat cell of the action row: icon and its text, on a second line when one is too short.
     component ActionCell: Item {
         id: cell
         property string icon
         property string label
         // An amber error mark in place of the icon.
         property bool warning: false
-        property int lines: 1
+        property int lines: 2
         signal tapped
-        implicitHeight: 48
+        implicitHeight: Math.max(48, cellRow.implicitHeight + 12)
         Accessible.role: Accessible.Button
         Accessible.name: cell.label
 
@@ -214,6 +214,7 @@ Rectangle {
             color: cellMouse.pressed ? Theme.pressed : "transparent"
         }
         Row {
+            id: cellRow
             anchors.centerIn: parent
             width: Math.min(implicitWidth, cell.width - 12)
             spacing: 6
@@ -228,7 +229,7 @@ Rectangle {
                     anchors.centerIn: parent
                     text: "!"
                     color: "white"
-                    font.pixelSize: 14
+                    font.pixelSize: 14 // a sign drawn in a fixed circle, not text to read
                     font.bold: true
                 }
             }
@@ -253,7 +254,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 color: Theme.darkBlue
                 font.family: Theme.fontFamily
-                font.pixelSize: 11
+                font.pixelSize: Theme.textSize(11)
                 font.bold: true
             }
         }
@@ -318,7 +319,7 @@ Rectangle {
                     text: Shell.localization.tr("select_vehicle")
                     color: Theme.darkBlue
                     font.family: Theme.fontFamily
-                    font.pixelSize: 18
+                    font.pixelSize: Theme.textSize(18)
                     font.bold: true
                 }
 
@@ -355,13 +356,20 @@ Rectangle {
                         Text {
                             width: parent.width
                             text: page.panel.serviceName
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
                             elide: Text.ElideRight
                             color: Theme.text
                             font.family: Theme.fontFamily
-                            font.pixelSize: 16
+                            font.pixelSize: Theme.textSize(16)
                             font.bold: true
                         }
-                        Row {
+                        // Seats, the dot and the arrival text wrapping beside them; with large
+                        // text, too little room is left there and the arrival text moves under.
+                        Flow {
+                            id: serviceFacts
+                            readonly property real roomBesideSeats: width - (seats.visible ? seats.width + 2 * spacing + 4 : 0)
+                            readonly property bool etaBesideSeats: roomBesideSeats >= Theme.textSize(110)
                             width: parent.width
                             spacing: 6
                             Text {
@@ -370,27 +378,32 @@ Rectangle {
                                 visible: text !== ""
                                 color: Theme.subtleText
                                 font.family: Theme.fontFamily
-                                font.pixelSize: 13
+                                font.pixelSize: Theme.textSize(13)
                             }
-                            Rectangle {
-                                // Centred on the first line, also when the arrival text wraps.
-                                y: seats.height / 2 - 2
-                                visible: page.panel.showDot
+                            Item {
+                                visible: page.panel.showDot && serviceFacts.etaBesideSeats
                                 width: 4
-                                height: 4
-                                radius: 2
-                                color: Theme.subtleText
+                                height: seats.height
+                                Rectangle {
+                                    anchors.centerIn: parent
+                                    width: 4
+                                    height: 4
+                                    radius: 2
+                                    color: Theme.subtleText
+                                }
                             }
                             Text {
-                                width: parent.width - (seats.visible ? seats.width + 16 : 0)
+                                id: eta
+                                width: serviceFacts.etaBesideSeats ? serviceFacts.roomBesideSeats
+                                                                   : Math.min(implicitWidth, serviceFacts.width)
                                 text: page.panel.etaText
                                 visible: text !== ""
                                 wrapMode: Text.Wrap
-                                maximumLineCount: 2
+                                maximumLineCount: 3
                                 elide: Text.ElideRight
                                 color: Theme.subtleText
                                 font.family: Theme.fontFamily
-                                font.pixelSize: 13
+                                font.pixelSize: Theme.textSize(13)
                             }
                         }
                     }
@@ -408,14 +421,14 @@ Rectangle {
                             font.strikeout: true
                             color: Theme.subtleText
                             font.family: Theme.fontFamily
-                            font.pixelSize: 13
+                            font.pixelSize: Theme.textSize(13)
                         }
                         Text {
                             anchors.right: parent.right
                             text: page.panel.feeText
                             color: page.panel.feeIsError ? Theme.errorText : Theme.darkBlue
                             font.family: Theme.fontFamily
-                            font.pixelSize: page.panel.feeIsError ? 14 : 18
+                            font.pixelSize: Theme.textSize(page.panel.feeIsError ? 14 : 18)
                             font.bold: true
                         }
                     }
@@ -476,7 +489,6 @@ Rectangle {
                                 visible: page.panel.showSpecialRequests
                                 icon: page.panel.hasSelectedRequests ? "qrc:/res/image/ic_check_circle.png" : ""
                                 label: Shell.localization.tr("special_requests").toUpperCase()
-                                lines: 2
                                 onTapped: page.panel.tapSpecialRequests()
                             }
                         }
@@ -487,7 +499,9 @@ Rectangle {
                             color: Theme.divider
                         }
 
-                        Row {
+                        // Zentap takes a third of the row and Book the rest; with text too large
+                        // for both titles on one row, each takes a row of its own.
+                        Flow {
                             id: buttons
                             x: 12
                             width: parent.width - 24
@@ -495,11 +509,14 @@ Rectangle {
                             bottomPadding: 12
                             spacing: 12
                             readonly property real share: (width - spacing) / 3
+                            readonly property bool stacked: zentap.visible
+                                                            && Math.max(share, zentap.naturalWidth) + spacing
+                                                               + book.naturalWidth > width
 
                             PrimaryButton {
+                                id: zentap
                                 visible: page.panel.showZentap
-                                width: buttons.share
-                                height: 48
+                                width: buttons.stacked ? buttons.width : Math.max(buttons.share, naturalWidth)
                                 title: Shell.localization.tr("zentap")
                                 leftIcon: "res/image/ic_zentap.png"
                                 buttonColor: Theme.secondaryButton
@@ -507,8 +524,9 @@ Rectangle {
                                 onTapped: page.panel.tapZentap()
                             }
                             PrimaryButton {
-                                width: page.panel.showZentap ? 2 * buttons.share : buttons.width
-                                height: 48
+                                id: book
+                                width: page.panel.showZentap && !buttons.stacked
+                                       ? buttons.width - buttons.spacing - zentap.width : buttons.width
                                 title: Shell.localization.tr("book_now")
                                 enabled: page.panel.bookEnabled
                                 onTapped: page.panel.book()
@@ -560,17 +578,17 @@ Rectangle {
                 Layout.fillWidth: true
                 text: page.panel.tooltipText
                 wrapMode: Text.Wrap
-                maximumLineCount: 2
+                maximumLineCount: 4
                 elide: Text.ElideRight
                 color: "white"
                 font.family: Theme.fontFamily
-                font.pixelSize: 13
+                font.pixelSize: Theme.textSize(13)
             }
             Text {
                 text: page.panel.tooltipAction
                 color: Theme.primary
                 font.family: Theme.fontFamily
-                font.pixelSize: 13
+                font.pixelSize: Theme.textSize(13)
                 font.bold: true
                 Accessible.role: Accessible.Button
                 Accessible.name: page.panel.tooltipAction

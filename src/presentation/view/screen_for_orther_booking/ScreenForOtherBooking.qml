@@ -167,13 +167,14 @@ Rectangle {
                 required property string name
                 required property string phone
                 width: suggestionList.width
-                height: 64
+                height: Math.max(64, suggestionLines.implicitHeight + 16)
                 radius: 8
                 color: suggestionMouse.pressed ? Theme.pressed : "white"
                 Accessible.role: Accessible.Button
                 Accessible.name: suggestion.name
 
                 Column {
+                    id: suggestionLines
                     x: 16
                     width: parent.width - 32
                     anchors.verticalCenter: parent.verticalCenter

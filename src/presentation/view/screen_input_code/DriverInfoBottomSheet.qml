@@ -13,8 +13,9 @@ Item {
 
         Item {
             width: parent.width
-            height: 44
+            height: Math.max(48, sheetTitle.implicitHeight + 12)
             Text {
+                id: sheetTitle
                 anchors.centerIn: parent
                 width: parent.width - 2 * 56
                 horizontalAlignment: Text.AlignHCenter
@@ -22,7 +23,7 @@ Item {
                 text: Shell.localization.tr("confirm_driver")
                 color: Theme.text
                 font.family: Theme.fontFamily
-                font.pixelSize: 18
+                font.pixelSize: Theme.textSize(18)
                 font.bold: true
             }
             Item {
@@ -60,7 +61,7 @@ Item {
                 color: Theme.text
                 wrapMode: Text.Wrap
                 font.family: Theme.fontFamily
-                font.pixelSize: 16
+                font.pixelSize: Theme.textSize(16)
                 font.weight: Font.DemiBold
             }
             Text {
@@ -70,7 +71,7 @@ Item {
                 color: Theme.subtleText
                 wrapMode: Text.Wrap
                 font.family: Theme.fontFamily
-                font.pixelSize: 14
+                font.pixelSize: Theme.textSize(14)
             }
         }
 
@@ -102,7 +103,7 @@ Item {
                         text: view.screen.rating
                         color: Theme.text
                         font.family: Theme.fontFamily
-                        font.pixelSize: 12
+                        font.pixelSize: Theme.textSize(12)
                         font.bold: true
                     }
                     Image {
@@ -130,7 +131,7 @@ Item {
                 text: view.screen.name
                 color: Theme.text
                 font.family: Theme.fontFamily
-                font.pixelSize: 18
+                font.pixelSize: Theme.textSize(18)
                 font.bold: true
             }
             Text {
@@ -140,7 +141,7 @@ Item {
                 text: view.screen.plateNumber
                 color: Theme.subtleText
                 font.family: Theme.fontFamily
-                font.pixelSize: 14
+                font.pixelSize: Theme.textSize(14)
             }
         }
 
@@ -150,13 +151,11 @@ Item {
             spacing: 8
             PrimaryButton {
                 width: parent.width
-                height: 48
                 title: Shell.localization.tr("this_is_my_driver")
                 onTapped: view.screen.thisIsMyDriver()
             }
             PrimaryButton {
                 width: parent.width
-                height: 48
                 title: Shell.localization.tr("not_my_driver")
                 buttonColor: Theme.secondaryButton
                 textColor: Theme.text

@@ -68,7 +68,7 @@ Rectangle {
             text: Shell.localization.tr("enter_code")
             color: Theme.darkBlue
             font.family: Theme.fontFamily
-            font.pixelSize: 18
+            font.pixelSize: Theme.textSize(18)
             font.bold: true
         }
 
@@ -94,7 +94,7 @@ Rectangle {
             text: Shell.localization.tr("enter_code_title")
             color: Theme.text
             font.family: Theme.fontFamily
-            font.pixelSize: 17
+            font.pixelSize: Theme.textSize(17)
             font.weight: Font.DemiBold
         }
 
@@ -119,7 +119,7 @@ Rectangle {
             text: page.screen.description
             color: Theme.errorText
             font.family: Theme.fontFamily
-            font.pixelSize: 14
+            font.pixelSize: Theme.textSize(14)
         }
     }
 
@@ -164,7 +164,7 @@ Rectangle {
                     text: page.screen.serviceName
                     color: Theme.text
                     font.family: Theme.fontFamily
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.textSize(16)
                     font.weight: Font.DemiBold
                 }
             }
@@ -214,7 +214,7 @@ Rectangle {
                     text: page.screen.paymentName
                     color: Theme.text
                     font.family: Theme.fontFamily
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.textSize(15)
                 }
                 Text {
                     id: price
@@ -224,7 +224,7 @@ Rectangle {
                     text: page.screen.totalPrice
                     color: Theme.primary
                     font.family: Theme.fontFamily
-                    font.pixelSize: 17
+                    font.pixelSize: Theme.textSize(17)
                     font.bold: true
                 }
             }

@@ -61,13 +61,6 @@ struct Shown
         return true;
     }
 
-    void save(const QString &name)
-    {
-        const QByteArray prefix = qgetenv("CORVELA_SCREEN_PNG");
-        if (!prefix.isEmpty())
-            QVERIFY(views.grab(QString::fromLocal8Bit(prefix) + name + QStringLiteral(".png")));
-    }
-
     BookingRig fakes;
     ScreenRig rig;
     ViewRig views;
@@ -197,7 +190,7 @@ private Q_SLOTS:
         if (shape == Shape::loading) {
             s.views.settle(100);
             QVERIFY(!s.screen->hasBooking() || !s.cubit->orderInfo()->service);
-            s.save(QStringLiteral("loading-") + QString::fromLatin1(QTest::currentDataTag()));
+            QVERIFY(s.views.saveIfAsked(QStringLiteral("loading-") + QString::fromLatin1(QTest::currentDataTag())));
             return;
         }
         QVERIFY(s.settle());
@@ -209,7 +202,7 @@ private Q_SLOTS:
         }
         const QStringList texts = s.views.texts();
         QVERIFY2(texts.contains(shown) || s.views.find(shown), qPrintable(shown + u'|' + texts.join(u'|')));
-        s.save(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(s.views.saveIfAsked(QString::fromLatin1(QTest::currentDataTag())));
     }
 };
 

@@ -41,13 +41,6 @@ struct Shown
         views.settle();
     }
 
-    void save(const QString &suffix)
-    {
-        const QByteArray prefix = qgetenv("CORVELA_SCREEN_PNG");
-        if (!prefix.isEmpty())
-            QVERIFY(views.grab(QString::fromLocal8Bit(prefix) + suffix + QStringLiteral(".png")));
-    }
-
     QString tr(const char *key) { return rig.shell().context().tr(QString::fromLatin1(key)); }
 
     test::BookingRig booking;
@@ -88,7 +81,7 @@ private Q_SLOTS:
         const QString lang = language == Language::en ? QStringLiteral("en") : QStringLiteral("vi");
         for (const QString &shown : {s.tr("enter_code"), s.tr("enter_code_title"), QStringLiteral("BIKE")})
             QVERIFY2(s.views.texts().contains(shown), qPrintable(shown));
-        s.save(QStringLiteral("input-code-empty-") + lang);
+        QVERIFY(s.views.saveIfAsked(QStringLiteral("input-code-empty-") + lang));
 
         const QString refusal = language == Language::en ? QStringLiteral("No driver has this code")
                                                          : QStringLiteral("Không tìm thấy tài xế với mã này");
@@ -108,7 +101,7 @@ private Q_SLOTS:
         QCOMPARE(s.booking.getDriver->asks.size(), 1);
         s.views.settle();
         QVERIFY(s.views.texts().contains(refusal));
-        s.save(QStringLiteral("input-code-refused-") + lang);
+        QVERIFY(s.views.saveIfAsked(QStringLiteral("input-code-refused-") + lang));
 
         // Deleting a digit clears the message.
         QTest::keyClick(s.views.window(), Qt::Key_Backspace);
@@ -140,7 +133,8 @@ private Q_SLOTS:
                                      QStringLiteral("Nguyễn Văn Tuấn"), QStringLiteral("59X1-234.56")})
             QVERIFY2(s.views.texts().contains(shown), qPrintable(shown));
         QVERIFY(s.views.find(s.tr("this_is_my_driver")));
-        s.save(QStringLiteral("input-code-driver-") + QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(
+            s.views.saveIfAsked(QStringLiteral("input-code-driver-") + QString::fromLatin1(QTest::currentDataTag())));
 
         QVERIFY(s.views.tap(s.views.find(s.tr("not_my_driver"))));
         QCOMPARE(s.rig.names(), QStringList({"/", "/input-code"}));
