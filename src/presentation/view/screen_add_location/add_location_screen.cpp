@@ -248,12 +248,8 @@ void AddLocationScreen::querySavePlace(const QString &text)
 
 void AddLocationScreen::search(std::optional<QString> source)
 {
-    QueryAutoCompleteParam param;
-    param.text = m_searchText;
-    param.source = std::move(source);
-    param.lat = m_referenceLocation.lat;
-    param.lng = m_referenceLocation.lng;
-    startDetached(m_cubit->queryAutoComplete(param));
+    startDetached(m_cubit->queryAutoComplete(
+        QueryAutoCompleteParam::around(m_referenceLocation, m_searchText, std::move(source))));
 }
 
 void AddLocationScreen::selectSavedPlace(int row)

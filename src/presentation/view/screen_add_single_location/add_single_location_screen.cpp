@@ -83,12 +83,8 @@ void AddSingleLocationScreen::textEdited(const QString &text)
 
 void AddSingleLocationScreen::search(std::optional<QString> source)
 {
-    QueryAutoCompleteParam param;
-    param.text = m_searchText;
-    param.source = std::move(source);
-    param.lat = m_referenceLocation.lat;
-    param.lng = m_referenceLocation.lng;
-    startDetached(m_cubit->queryAutoComplete(param));
+    startDetached(m_cubit->queryAutoComplete(
+        QueryAutoCompleteParam::around(m_referenceLocation, m_searchText, std::move(source))));
 }
 
 void AddSingleLocationScreen::selectSuggestion(int row)

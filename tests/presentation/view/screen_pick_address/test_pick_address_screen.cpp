@@ -33,7 +33,8 @@ struct Picker : MapPicking
     // What the screen handed back (its caller resumes on the next loop turn); nothing when it stays.
     std::optional<QVariant> result()
     {
-        QTest::qWaitFor([this] { return rig.result().has_value(); }, 500);
+        // A screen that stays hands nothing back: the wait running out is an answer too.
+        static_cast<void>(QTest::qWaitFor([this] { return rig.result().has_value(); }, 500));
         return rig.result();
     }
     std::optional<RouteStop> picked()
