@@ -211,6 +211,7 @@ Rectangle {
             id: row
             required property int index
             required property string title
+            required property string spokenTitle
             required property string endTime
             required property string remainingUse
             required property string imageUrl
@@ -230,7 +231,7 @@ Rectangle {
                 color: "white"
                 opacity: row.valid ? 1 : 0.6
                 Accessible.role: Accessible.Button
-                Accessible.name: row.title
+                Accessible.name: row.spokenTitle
 
                 MouseArea {
                     anchors.fill: parent

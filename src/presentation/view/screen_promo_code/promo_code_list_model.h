@@ -1,6 +1,7 @@
 #pragma once
 // The promo codes of the list screen as ticket cards: roles `title` (the description, or the code
-// when that is missing or empty), `endTime` (formatted), `remainingUse` ("x" and the count),
+// when that is missing or empty; it may hold markup), `spokenTitle` (the same as plain text, for
+// screen readers), `endTime` (formatted), `remainingUse` ("x" and the count),
 // `imageUrl` and `valid`.
 
 #include "domain/entities/promo_code.h"
@@ -24,6 +25,7 @@ public:
     explicit PromoCodeListModel(QObject *parent = nullptr);
 
     static QString cardTitle(const PromoCode &code);
+    static QString spokenTitle(const PromoCode &code);
 };
 
 } // namespace corvela

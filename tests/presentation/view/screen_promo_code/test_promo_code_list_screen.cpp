@@ -213,6 +213,13 @@ private Q_SLOTS:
         QCOMPARE(model.data(model.index(0), model.roleNames().key("remainingUse")).toString(), QStringLiteral("x3"));
         QCOMPARE(model.data(model.index(1), model.roleNames().key("valid")).toBool(), false);
     }
+
+    void screenReadersHearTheTitleWithoutMarkup()
+    {
+        PromoCode code = twoCodes.first();
+        code.description = QStringLiteral("<p>Up to <b>20,000₫</b> off\n car rides</p>");
+        QCOMPARE(PromoCodeListModel::spokenTitle(code), QStringLiteral("Up to 20,000₫ off car rides"));
+    }
 };
 
 QTEST_MAIN(PromoCodeListScreenTest)
