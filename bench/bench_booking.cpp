@@ -18,10 +18,12 @@
 #include "core/async/detached.h"
 #include "core/platform/fixed_contacts_service.h"
 #include "core/platform/fixed_location_service.h"
+#include "data_folder.h"
 #include "domain/entities/booking_params.h"
 #include "injector/injector.h"
 #include "item_finder.h"
 #include "main.h"
+#include "median.h"
 #include "platform_channel/module_host.h"
 #include "presentation/app_shell.h"
 #include "presentation/quick_root_view.h"
@@ -51,6 +53,7 @@
 Q_IMPORT_QML_PLUGIN(Corvela_RidePlugin)
 
 using namespace corvela;
+using corvela::bench::median;
 
 namespace {
 
@@ -143,23 +146,6 @@ QCoro::Task<bool> sendRaw(QNetworkAccessManager &network, QList<Recorded> reques
     co_return true;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// Points the platform's data, settings and cache folders into `dir`, before anything reads them.
-void useDataFolder(const QString &dir)
-{
-    for (const char *kind : {"data", "config", "cache"}) {
-        const QString path = QDir(dir).absoluteFilePath(QString::fromLatin1(kind));
-        QDir().mkpath(path);
-        qputenv(QByteArray("XDG_") + QByteArray(kind).toUpper() + "_HOME", QFile::encodeName(path));
-    }
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -168,7 +154,7 @@ int main(int argc, char *argv[])
     QTemporaryDir work;
     if (!work.isValid())
         return 1;
-    useDataFolder(work.filePath(QStringLiteral("data")));
+    host::useDataFolder(work.filePath(QStringLiteral("data")));
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("corvela-host"));
     int runs = 20;

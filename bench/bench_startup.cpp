@@ -12,6 +12,7 @@
 // The last line printed is "startup ratio: T, rss ratio: M" (module over bare, medians).
 
 #include "data/datasources/local/app_database.h"
+#include "median.h"
 #include "sandbox_server.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,7 @@
 #include <vector>
 
 using namespace corvela;
+using corvela::bench::median;
 
 namespace {
 
@@ -146,13 +148,6 @@ bool seedStore(const QString &dataDir)
         return false;
     }
     return true;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "core/async/detached.h"
 #include "core/platform/fixed_contacts_service.h"
 #include "core/platform/fixed_location_service.h"
+#include "data_folder.h"
 #include "first_frame_probe.h"
 #include "injector/injector.h"
 #include "journey_runner.h"
@@ -76,16 +77,6 @@ std::optional<QByteArray> earlyOption(int argc, char *argv[], const char *name)
     return std::nullopt;
 }
 
-// Points the platform's data, settings and cache folders into `dir`, before anything reads them.
-void useDataFolder(const QString &dir)
-{
-    for (const char *kind : {"data", "config", "cache"}) {
-        const QString path = QDir(dir).absoluteFilePath(QString::fromLatin1(kind));
-        QDir().mkpath(path);
-        qputenv(QByteArray("XDG_") + QByteArray(kind).toUpper() + "_HOME", QFile::encodeName(path));
-    }
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -98,14 +89,14 @@ int main(int argc, char *argv[])
             qputenv("QT_QPA_PLATFORM", "offscreen");
     std::optional<QTemporaryDir> freshData;
     if (const auto dir = earlyOption(argc, argv, "--data")) {
-        useDataFolder(QFile::decodeName(*dir));
+        host::useDataFolder(QFile::decodeName(*dir));
     } else if (earlyOption(argc, argv, "--journey")) {
         freshData.emplace();
         if (!freshData->isValid()) {
             std::fprintf(stderr, "corvela-host: cannot make a data folder\n");
             return 2;
         }
-        useDataFolder(freshData->path());
+        host::useDataFolder(freshData->path());
     }
 
     QGuiApplication app(argc, argv);

@@ -1,0 +1,18 @@
+#include "data_folder.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+
+namespace corvela::host {
+
+void useDataFolder(const QString &dir)
+{
+    for (const char *kind : {"data", "config", "cache"}) {
+        const QString path = QDir(dir).absoluteFilePath(QString::fromLatin1(kind));
+        QDir().mkpath(path);
+        qputenv(QByteArray("XDG_") + QByteArray(kind).toUpper() + "_HOME", QFile::encodeName(path));
+    }
+}
+
+} // namespace corvela::host
