@@ -141,18 +141,25 @@ Rectangle {
             Item {
                 width: parent.width
                 height: 56
-                Image {
+                // A grey tile holds the icon's place until it has loaded (or when it cannot).
+                Rectangle {
                     id: serviceIcon
-                    // The name beside it says what it shows.
-                    Accessible.ignored: true
                     x: 16
                     anchors.verticalCenter: parent.verticalCenter
                     width: 36
                     height: 36
-                    source: page.screen.serviceIcon
-                    sourceSize.width: 72
-                    sourceSize.height: 72
-                    fillMode: Image.PreserveAspectFit
+                    radius: 10
+                    color: Theme.pageGround
+                    Image {
+                        // The name beside it says what it shows.
+                        Accessible.ignored: true
+                        anchors.fill: parent
+                        source: page.screen.serviceIcon
+                        sourceSize.width: 72
+                        sourceSize.height: 72
+                        fillMode: Image.PreserveAspectFit
+                        asynchronous: true
+                    }
                 }
                 Text {
                     anchors.left: serviceIcon.right
@@ -191,18 +198,24 @@ Rectangle {
             Item {
                 width: parent.width
                 height: 52
-                Image {
+                Rectangle {
                     id: paymentIcon
-                    // The name beside it says what it shows.
-                    Accessible.ignored: true
                     x: 16
                     anchors.verticalCenter: parent.verticalCenter
                     width: 24
                     height: 24
-                    source: page.screen.paymentIcon
-                    sourceSize.width: 48
-                    sourceSize.height: 48
-                    fillMode: Image.PreserveAspectFit
+                    radius: 6
+                    color: Theme.pageGround
+                    Image {
+                        // The name beside it says what it shows.
+                        Accessible.ignored: true
+                        anchors.fill: parent
+                        source: page.screen.paymentIcon
+                        sourceSize.width: 48
+                        sourceSize.height: 48
+                        fillMode: Image.PreserveAspectFit
+                        asynchronous: true
+                    }
                 }
                 Text {
                     anchors.left: paymentIcon.right
