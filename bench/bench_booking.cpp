@@ -43,6 +43,8 @@
 #include <QProcess>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
@@ -66,15 +68,19 @@ const QStringList &chainPaths()
     return paths;
 }
 
-// Runs the event loop until `done` holds or `ms` have passed; false on timeout.
+// Runs the event loop until `done` holds or `ms` have passed; false on timeout. It sleeps between
+// events: a spinning wait would take a processor from the sandbox and the network thread.
 bool waitFor(const std::function<bool()> &done, int ms)
 {
     QElapsedTimer waited;
     waited.start();
+    QTimer deadline; // wakes the loop when the time is up
+    deadline.setSingleShot(true);
+    deadline.start(ms);
     while (!done()) {
-        if (waited.elapsed() > ms)
+        if (waited.elapsed() >= ms)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -231,17 +237,28 @@ int main(int argc, char *argv[])
         bool drawn = false;
         QElapsedTimer clock;
         double firstFrame = -1, feeSet = -1, opened = -1;
+        double drawnAt = -1;
+        const auto onFrame = [&] {
+            if (firstFrame < 0)
+                firstFrame = clock.nsecsElapsed() / 1e6;
+            if (drawn || !panel || panel->feeIsError() || panel->feeText().isEmpty())
+                return;
+            if (!host::ItemFinder(*window).find(panel->feeText()).isEmpty()) {
+                drawn = true;
+                drawnAt = clock.nsecsElapsed() / 1e6;
+            }
+        };
+        // Looked at as the frame is swapped (offscreen, on this thread), so that work queued behind
+        // the frame does not count; a frame from a render thread is looked at here after it.
         const QMetaObject::Connection frames = QObject::connect(
             window, &QQuickWindow::frameSwapped, window,
             [&] {
-                if (firstFrame < 0)
-                    firstFrame = clock.nsecsElapsed() / 1e6;
-                if (drawn || !panel || panel->feeIsError() || panel->feeText().isEmpty())
-                    return;
-                if (!host::ItemFinder(*window).find(panel->feeText()).isEmpty())
-                    drawn = true;
+                if (QThread::currentThread() == window->thread())
+                    onFrame();
+                else
+                    QMetaObject::invokeMethod(window, onFrame, Qt::QueuedConnection);
             },
-            Qt::QueuedConnection);
+            Qt::DirectConnection);
         clock.start();
         navigator.open(RouteNames::booking, QVariant::fromValue(params));
         opened = clock.nsecsElapsed() / 1e6;
@@ -253,9 +270,8 @@ int main(int argc, char *argv[])
                 if (feeSet < 0 && !panel->feeIsError() && !panel->feeText().isEmpty())
                     feeSet = clock.nsecsElapsed() / 1e6;
             });
-        double elapsed = 0;
         const bool ok = panel && waitFor([&] { return drawn; }, 30000);
-        elapsed = clock.nsecsElapsed() / 1e6;
+        const double elapsed = drawnAt;
         QObject::disconnect(frames);
         QObject::disconnect(feeChanges);
         if (!ok) {

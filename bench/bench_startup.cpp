@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -99,10 +100,13 @@ std::optional<Sample> measure(const QString &program, const QStringList &argumen
     });
     clock.start();
     process.start(program, arguments);
-    QElapsedTimer waited;
-    waited.start();
-    while (!done && waited.elapsed() < 60000 && process.state() != QProcess::NotRunning)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // Sleeps between events (its output, its end, the sandbox's requests): a spinning wait would
+    // take a processor from the program measured.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(60000);
+    while (!done && deadline.isActive() && process.state() != QProcess::NotRunning)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     process.kill();
     process.waitForFinished(5000);
     if (!done)

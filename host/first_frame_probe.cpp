@@ -3,6 +3,8 @@
 #include "item_finder.h"
 #include "profile_host.h"
 
+#include <QThread>
+
 namespace corvela::host {
 
 FirstFrameProbe::FirstFrameProbe(QStringList targets, std::function<QQuickWindow *()> window, QElapsedTimer sinceMain)
@@ -23,8 +25,17 @@ void FirstFrameProbe::lookForWindow()
         return;
     m_windowWait.stop();
     m_watched = window;
-    // Looked at on this thread after the frame, whichever thread rendered it.
-    m_frames = connect(window, &QQuickWindow::frameSwapped, this, &FirstFrameProbe::check, Qt::QueuedConnection);
+    // Looked at as the frame is swapped when this thread rendered it, so that work queued behind
+    // the frame does not count; a frame from a render thread is looked at on this thread after it.
+    m_frames = connect(
+        window, &QQuickWindow::frameSwapped, this,
+        [this] {
+            if (QThread::currentThread() == thread())
+                check();
+            else
+                QMetaObject::invokeMethod(this, &FirstFrameProbe::check, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
     window->update();
 }
 
