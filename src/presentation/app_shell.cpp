@@ -24,7 +24,7 @@ AppShell::AppShell(Language language, Routes routes, QObject *parent)
                                                   const QString &name, const QVariant &argument) {
         return shell && routes ? routes(shell->m_context, name, argument) : nullptr;
     }))
-    , m_context(*m_navigator, *m_localization, *m_toasts)
+    , m_context(*m_navigator, *m_localization, *m_toasts, &m_firstFrame)
 {}
 
 AppShell::~AppShell() = default;
@@ -66,6 +66,9 @@ AppShell *AppShell::create(QQmlEngine *qmlEngine, QJSEngine *)
 std::unique_ptr<QQuickView> AppShell::createWindow(QQmlEngine &engine)
 {
     install(engine);
+    // The first screen starts its work as it opens; what the network answers waits for the
+    // window's first frame.
+    m_firstFrame.expect();
     if (m_navigator->depth() == 0)
         m_navigator->open(RouteNames::home);
     auto view = std::make_unique<QQuickView>(&engine, nullptr);
@@ -81,8 +84,10 @@ std::unique_ptr<QQuickView> AppShell::createWindow(QQmlEngine &engine)
     if (view->status() != QQuickView::Ready) {
         for (const auto &e : view->errors())
             Logger::error(QStringLiteral("Error"), e.toString());
+        m_firstFrame.cancel();
         return nullptr;
     }
+    m_firstFrame.watch(*view);
     return view;
 }
 

@@ -84,6 +84,7 @@ private:
     std::shared_ptr<Localization> m_localization;
     std::shared_ptr<ToastUtil> m_toasts;
     std::shared_ptr<Navigator> m_navigator;
+    FirstFrame m_firstFrame;
     ScreenContext m_context;
     std::shared_ptr<LocationService> m_locationService;
 };

@@ -8,10 +8,12 @@
 
 namespace corvela {
 
-ScreenContext::ScreenContext(Navigator &navigator, Localization &localization, ToastUtil &toasts)
+ScreenContext::ScreenContext(Navigator &navigator, Localization &localization, ToastUtil &toasts,
+                             FirstFrame *firstFrame)
     : m_navigator(&navigator)
     , m_localization(&localization)
     , m_toasts(&toasts)
+    , m_firstFrame(firstFrame)
 {}
 
 ScreenContext ScreenContext::forRoute(Route &route) const
@@ -24,6 +26,14 @@ ScreenContext ScreenContext::forRoute(Route &route) const
 QString ScreenContext::tr(const QString &key, const QStringList &args) const
 {
     return m_localization->text(key, args);
+}
+
+void ScreenContext::afterFirstFrame(QObject *context, std::function<void()> action) const
+{
+    if (m_firstFrame)
+        m_firstFrame->whenDrawn(context, std::move(action));
+    else
+        action();
 }
 
 void ScreenContext::close(const QVariant &result) const

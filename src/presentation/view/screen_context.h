@@ -4,6 +4,7 @@
 // nothing else; the route table makes one per screen (docs/screens.md).
 
 #include "config/routes/navigator.h"
+#include "presentation/first_frame.h"
 #include "presentation/localization.h"
 #include "presentation/widget/bloc_listener_widget.h"
 #include "utils/dialog_utils.h"
@@ -20,7 +21,9 @@ struct AnalyticsEvent;
 class ScreenContext
 {
 public:
-    ScreenContext(Navigator &navigator, Localization &localization, ToastUtil &toasts);
+    // `firstFrame`: the window's first frame that late work waits for; none runs it at once.
+    ScreenContext(Navigator &navigator, Localization &localization, ToastUtil &toasts,
+                  FirstFrame *firstFrame = nullptr);
 
     // The same services for the screen of `route`.
     ScreenContext forRoute(Route &route) const;
@@ -30,6 +33,11 @@ public:
     ToastUtil &toasts() const { return *m_toasts; }
     // The text of a translation key.
     QString tr(const QString &key, const QStringList &args = {}) const;
+
+    // Runs `action` once the module's window has drawn its first frame (at once when it has, or
+    // when no window is on its way), while `context` exists: for what a network answer changes on
+    // screen, so that a quick answer does not hold up the first frame.
+    void afterFirstFrame(QObject *context, std::function<void()> action) const;
 
     // The screen's route; null for a context not made for one, or once the route is gone.
     Route *route() const { return m_route; }
@@ -73,6 +81,7 @@ private:
     QPointer<Localization> m_localization;
     QPointer<ToastUtil> m_toasts;
     QPointer<Route> m_route;
+    QPointer<FirstFrame> m_firstFrame;
 };
 
 } // namespace corvela

@@ -101,7 +101,8 @@ void HomeScreen::onState(const HomeState &state)
     std::visit(overloaded{
                    [this](const UIDataLoadedState<QList<SavePlace>> &loaded) {
                        m_savedPlaceList = loaded.data;
-                       rebuildSavedItems();
+                       // From the network: the screen's first frame does not wait for the row.
+                       m_context.afterFirstFrame(this, [this] { rebuildSavedItems(); });
                    },
                    [this](const UIDataLoadedState<QList<RouteStop>> &loaded) { setRecentPlaces(loaded.data); },
                    [this](const UIDataLoadedState<std::optional<RouteStop>> &loaded) {
