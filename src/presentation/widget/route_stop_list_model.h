@@ -26,8 +26,13 @@ public:
     // drop-off plain; numbered drop-offs only when there are two of them.
     static QString iconFor(int index, int count);
 
-    // Replaces the stops. Use this (or reset): every row's icon depends on the count.
-    void setStops(const QList<RouteStop> &stops) { reset(stops); }
+    // Replaces the stops. Use this (or reset): every row's icon depends on the count. The same
+    // stops again change nothing: the views keep their rows.
+    void setStops(const QList<RouteStop> &stops)
+    {
+        if (stops != records())
+            reset(stops);
+    }
 
     QVariant data(const QModelIndex &index, int role) const override;
 };

@@ -94,6 +94,23 @@ private Q_SLOTS:
         QCOMPARE(icons(model), QStringList({"ic_pickup.png", "ic_one_drop_off.png", "ic_two_drop_off.png"}));
     }
 
+    // A screen hands its stops over with every state: the same stops must not rebuild the rows,
+    // a changed entrance must.
+    void sameStopsKeepTheirRows()
+    {
+        const QList<RouteStop> stops = route({"A", "B"});
+        RouteStopListModel model;
+        model.setStops(stops);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        model.setStops(stops);
+        QCOMPARE(resets.count(), 0);
+
+        QList<RouteStop> withEntrance = stops;
+        withEntrance[1].entrances = QList<Entrance>{Entrance{}};
+        model.setStops(withEntrance);
+        QCOMPARE(resets.count(), 1);
+    }
+
     void rowsShowNamesAndReportTheirIndex()
     {
         RouteStopListModel model;
