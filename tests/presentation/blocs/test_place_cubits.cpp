@@ -2,6 +2,7 @@
 // deliver, driven by stand-in use cases (and an in-process host for the home screen).
 
 #include "core/geometry/geo_math.h"
+#include "domain/usecases/query_auto_complete_usecase.h"
 #include "place_use_case_fakes.h"
 #include "presentation/blocs/add_location/add_location_cubit.h"
 #include "presentation/blocs/home/home_cubit.h"
@@ -12,6 +13,8 @@
 #include "support/log_capture.h"
 
 #include <QTest>
+
+#include <vector>
 
 using namespace corvela;
 using namespace corvela::test;
@@ -62,13 +65,30 @@ double northBy(double lat, double lng, double meters)
 
 constexpr double kLat = 10.7769, kLng = 106.7009;
 
+using FakeAutoComplete = FakeUseCase<QueryAutoCompleteUsecase, AutoComplete, QueryAutoCompleteParam>;
+
 struct AddLocationFixture
 {
+    std::shared_ptr<FakeAutoComplete> search = std::make_shared<FakeAutoComplete>();
     std::shared_ptr<FakeServiceList> services = std::make_shared<FakeServiceList>();
     std::shared_ptr<FakePlaceDetail> detail = std::make_shared<FakePlaceDetail>();
     std::shared_ptr<FakeLocalStops> localStops = std::make_shared<FakeLocalStops>();
-    AddLocationCubit cubit{nullptr, nullptr, detail, nullptr, localStops, services, nullptr};
+    AddLocationCubit cubit{search, nullptr, detail, nullptr, localStops, services, nullptr};
 };
+
+// One search of a run: its text, how long its answer takes, and whether it fails.
+struct Search
+{
+    QString text;
+    int delayMs = 0;
+    bool fails = false;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Search>)
+
+namespace {
 
 struct HomeFixture
 {
@@ -112,6 +132,43 @@ private Q_SLOTS:
                  QStringList({QStringLiteral("checkLocationNotSupport SUCCESS"),
                               QStringLiteral("checkLocationNotSupport EMPTY"),
                               QStringLiteral("checkLocationNotSupport FAIL")}));
+    }
+
+    void searchAnswersOlderThanTheLatestSearchAreDropped_data()
+    {
+        QTest::addColumn<QList<Search>>("searches");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("answers in order: each shows")
+            << QList<Search>{{"Ben T", 0}, {"Ben Thanh", 60}} << QStringList{"Ben T", "Ben Thanh"};
+        QTest::newRow("older answered last")
+            << QList<Search>{{"Ben T", 120}, {"Ben Th", 60}, {"Ben Thanh", 0}} << QStringList{"Ben Thanh"};
+        QTest::newRow("latest failed, older answered last")
+            << QList<Search>{{"Ben T", 120}, {"Ben Thanh", 0, true}} << QStringList{};
+    }
+
+    void searchAnswersOlderThanTheLatestSearchAreDropped()
+    {
+        QFETCH(QList<Search>, searches);
+        QFETCH(QStringList, shown);
+        AddLocationFixture f;
+        auto seen = record(f.cubit);
+        std::vector<QCoro::Task<>> running;
+        for (const Search &s : searches) {
+            const auto delay = std::chrono::milliseconds(s.delayMs);
+            if (s.fails)
+                f.search->fail(someError(), delay);
+            else
+                f.search->succeed(AutoComplete{{QStringLiteral("corvela")}, {featureAt(s.text, kLat, kLng)}}, delay);
+        }
+        for (const Search &s : searches)
+            running.push_back(f.cubit.queryAutoComplete(QueryAutoCompleteParam{.text = s.text}));
+        for (QCoro::Task<> &task : running)
+            QCoro::waitFor(std::move(task));
+
+        QStringList delivered;
+        for (const auto &answer : only<UIDataLoadedState<AutoComplete>>(*seen))
+            delivered.append(answer.data.features.first().properties.name.section(u',', 0, 0));
+        QCOMPARE(delivered, shown);
     }
 
     void placeDetailIsNamedAsTheSuggestion()

@@ -59,8 +59,9 @@ QCoro::Task<> AddLocationCubit::queryAutoComplete(QueryAutoCompleteParam param)
 {
     QPointer self(this);
     const auto useCase = m_queryAutoComplete;
+    const quint64 search = ++m_searchesSent;
     const auto result = co_await useCase->call(std::move(param));
-    if (self && result.isSuccess())
+    if (self && search == m_searchesSent && result.isSuccess())
         emit(UIDataLoadedState<AutoComplete>{result.data()});
 }
 

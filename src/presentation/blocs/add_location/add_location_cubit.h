@@ -1,7 +1,9 @@
 #pragma once
 // The state holder of every screen that chooses a place by text: searches, place details,
 // saved and recent places, the current location and the pickup service check. It keeps no
-// lists and never throttles: each call is one request, answers apply in arrival order.
+// lists and never throttles: each call is one request, answers apply in arrival order, except
+// that a search answered after a newer search was sent is dropped (it would replace the newer
+// text's suggestions with those of a text the passenger has typed past).
 
 #include "core/bloc/cubit.h"
 #include "domain/usecases/get_current_location_user_case.h"
@@ -34,6 +36,7 @@ public:
     QCoro::Task<> getCurrentLocationSDK();
     QCoro::Task<> getSavePlaces();
     QCoro::Task<> getLocalRouteStops();
+    // Delivers the answer only while no newer search has been sent since.
     QCoro::Task<> queryAutoComplete(QueryAutoCompleteParam param);
     // The detail of a tapped suggestion, named as the suggestion (only its position is used).
     QCoro::Task<> getPlaceDetail(Feature suggestion);
@@ -50,6 +53,7 @@ private:
     std::shared_ptr<GetLocalRouteStopsUseCase> m_getLocalRouteStops;
     std::shared_ptr<GetServiceListUseCase> m_getServiceList;
     std::shared_ptr<GetCurrentLocationUserCase> m_getCurrentLocation;
+    quint64 m_searchesSent = 0;
 };
 
 } // namespace corvela

@@ -106,6 +106,26 @@ private Q_SLOTS:
         QCOMPARE(r.search->asks.size(), 4);
     }
 
+    void lateAnswerToAnOlderSearchChangesNothing()
+    {
+        test::AddLocationRig r;
+        AddLocationScreen *screen = r.open();
+        using namespace std::chrono_literals;
+        r.search->succeed(AutoComplete{{}, {test::suggestionAt(QStringLiteral("Ben Tre"), 10.2, 106.3)}}, 150ms);
+        r.search->succeed(AutoComplete{{}, {test::suggestionAt(QStringLiteral("Ben Thanh Market"), 10.77, 106.70)}});
+
+        screen->rowAction(Action::Focus, QString(), 1);
+        screen->rowAction(Action::OnChanged, QStringLiteral("Ben T"), 1);
+        screen->rowAction(Action::OnChanged, QStringLiteral("Ben Thanh"), 1);
+        QTRY_COMPARE(screen->suggestions()->count(), 1);
+        const int revision = screen->revision();
+        QTest::qWait(300); // the first search's answer has come and gone
+        QCOMPARE(screen->suggestions()->at(0).properties.name, QStringLiteral("Ben Thanh Market, District 1"));
+        QCOMPARE(screen->revision(), revision); // the rows were not told to show their stops again
+        QCOMPARE(screen->searchText(), QStringLiteral("Ben Thanh"));
+        QVERIFY(screen->isSearching());
+    }
+
     void answerListingGoogleHidesTheGoogleRow()
     {
         test::AddLocationRig r;

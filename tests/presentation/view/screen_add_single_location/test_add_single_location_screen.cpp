@@ -82,6 +82,20 @@ private Q_SLOTS:
         QVERIFY(!o.screen->showsGoogleRow());
     }
 
+    void plainAnswerArrivingAfterTheGoogleOneIsDropped()
+    {
+        Opened o;
+        using namespace std::chrono_literals;
+        o.search->succeed(AutoComplete{{}, {suggestion(QStringLiteral("Le Loi, Hue"), std::nullopt)}}, 150ms);
+        o.search->succeed(
+            AutoComplete{{QStringLiteral("google")}, {suggestion(QStringLiteral("Le Loi, District 1"), std::nullopt)}});
+        o.screen->textEdited(QStringLiteral("Le Loi"));
+        o.screen->searchOnGoogle();
+        QTRY_COMPARE(o.screen->suggestions()->count(), 1);
+        QTest::qWait(300); // the plain search's answer has come and gone
+        QCOMPARE(o.screen->suggestions()->at(0).properties.name, QStringLiteral("Le Loi, District 1"));
+    }
+
     void suggestionWithAPositionIsReturnedAtOnceAndRecorded()
     {
         Opened o;
