@@ -10,10 +10,11 @@
 #include "utils/logger.h"
 #include "utils/map_util.h"
 
-#include <QCoroSignal>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTimer>
+
+#include <utility>
 
 namespace corvela {
 
@@ -22,32 +23,16 @@ namespace {
 // Completes once the map exists (true) or the screen has gone (false).
 QCoro::Task<bool> waitForMap(std::shared_ptr<BookingMapGate> gate)
 {
-    if (!gate->ready && !gate->gone)
-        co_await qCoro(gate.get(), &BookingMapGate::opened);
+    auto opening = gate->map();
+    co_await opening;
     co_return gate->ready && !gate->gone;
 }
 
-// Waits for the gate's next turn of the event loop.
-struct NextTurn
-{
-    BookingMapGate *gate;
-    bool await_ready() const { return gate->gone; }
-    void await_suspend(std::coroutine_handle<> waiter) const
-    {
-        if (gate->turnWaiters.empty())
-            QTimer::singleShot(0, gate, [turning = gate] { turning->turn(); });
-        gate->turnWaiters.push_back(waiter);
-    }
-    void await_resume() const {}
-};
-
-// Lets the current frame be built first; true unless the screen went meanwhile. The wait ends
-// with the screen too: a coroutine left waiting on a timer that no event loop fires any more
-// would never end nor free its frame.
+// Lets the current frame be built first; true unless the screen went meanwhile.
 QCoro::Task<bool> afterFrame(std::shared_ptr<BookingMapGate> gate)
 {
-    NextTurn next{gate.get()};
-    co_await next;
+    auto turning = gate->nextTurn();
+    co_await turning;
     co_return !gate->gone;
 }
 
@@ -60,6 +45,36 @@ QList<std::optional<RouteStop>> asSlots(const QList<RouteStop> &stops)
 }
 
 } // namespace
+
+void BookingMapGate::open()
+{
+    if (ready || gone)
+        return;
+    ready = true;
+    QTimer::singleShot(0, this, [this] { resumeAll(m_mapWaiters); });
+}
+
+void BookingMapGate::close()
+{
+    gone = true;
+    resumeAll(m_mapWaiters);
+    resumeAll(m_turnWaiters);
+}
+
+void BookingMapGate::waitForTurn(std::coroutine_handle<> waiter)
+{
+    if (m_turnWaiters.empty())
+        QTimer::singleShot(0, this, [this] { resumeAll(m_turnWaiters); });
+    m_turnWaiters.push_back(waiter);
+}
+
+void BookingMapGate::resumeAll(std::vector<std::coroutine_handle<>> &waiters)
+{
+    // A resumed waiter may add new waiters or release the last hold on this gate: only the
+    // taken list is used from here on.
+    for (const std::coroutine_handle<> waiter : std::exchange(waiters, {}))
+        waiter.resume();
+}
 
 BookingScreen::BookingScreen(ScreenContext context, std::shared_ptr<BookingCubit> cubit, BookingParams params)
     : m_context(std::move(context))
@@ -75,9 +90,7 @@ BookingScreen::BookingScreen(ScreenContext context, std::shared_ptr<BookingCubit
 BookingScreen::~BookingScreen()
 {
     // Whoever still waits for the map or the next turn ends now.
-    m_mapGate->gone = true;
-    Q_EMIT m_mapGate->opened();
-    m_mapGate->turn();
+    m_mapGate->close();
 }
 
 QUrl BookingScreen::view()
@@ -190,8 +203,7 @@ void BookingScreen::mapCreated(MapView *mapView, MapWidgetController *controller
         return;
     m_mapView = mapView;
     m_mapController = controller;
-    m_mapGate->ready = true;
-    Q_EMIT m_mapGate->opened();
+    m_mapGate->open();
     startDetached(fitCamera({}));
 }
 

@@ -20,29 +20,59 @@
 
 #include <coroutine>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace corvela {
 
-// Lets coroutines wait for the map: opened once the map exists, or when the screen goes (then
-// the waiters end without touching it).
+// Lets coroutines wait for the map or for the next turn of the event loop. Every waiter is resumed
+// exactly once: when the map exists (at the next turn), at that turn, or when the screen goes,
+// whichever comes first; a wait that starts after the screen went does not suspend. The waiters
+// are resumed directly, never through a queued signal: a signal can fire twice (the map, then the
+// screen going) and would resume a finished coroutine, and a screen that goes while no event loop
+// turns any more would leave its waiters' frames allocated forever.
 class BookingMapGate : public QObject
 {
     Q_OBJECT
 public:
     bool ready = false;
     bool gone = false;
-    // Coroutines waiting for the next turn of the event loop; resumed once each, at that turn or
-    // when the screen goes, whichever comes first.
-    std::vector<std::coroutine_handle<>> turnWaiters;
-    void turn()
+
+    // The map exists: its waiters go on at the next turn.
+    void open();
+    // The screen goes: every waiter goes on now and finds `gone` set.
+    void close();
+
+    // co_await: until the map exists or the screen goes.
+    auto map()
     {
-        for (const std::coroutine_handle<> waiter : std::exchange(turnWaiters, {}))
-            waiter.resume();
+        struct Awaiter
+        {
+            BookingMapGate *gate;
+            bool await_ready() const { return gate->ready || gate->gone; }
+            void await_suspend(std::coroutine_handle<> waiter) const { gate->m_mapWaiters.push_back(waiter); }
+            void await_resume() const {}
+        };
+        return Awaiter{this};
     }
-Q_SIGNALS:
-    void opened();
+    // co_await: until the next turn of the event loop or the screen goes.
+    auto nextTurn()
+    {
+        struct Awaiter
+        {
+            BookingMapGate *gate;
+            bool await_ready() const { return gate->gone; }
+            void await_suspend(std::coroutine_handle<> waiter) const { gate->waitForTurn(waiter); }
+            void await_resume() const {}
+        };
+        return Awaiter{this};
+    }
+
+private:
+    void waitForTurn(std::coroutine_handle<> waiter);
+    static void resumeAll(std::vector<std::coroutine_handle<>> &waiters);
+
+    std::vector<std::coroutine_handle<>> m_mapWaiters;
+    std::vector<std::coroutine_handle<>> m_turnWaiters;
 };
 
 class BookingScreen : public QObject

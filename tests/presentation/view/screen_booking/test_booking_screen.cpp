@@ -5,6 +5,7 @@
 #include "config/routes/add_location_arguments.h"
 #include "config/routes/input_code_arguments.h"
 #include "config/routes/route_names.h"
+#include "core/async/detached.h"
 #include "core/json/json_reader.h"
 #include "presentation/blocs/booking/booking_rig.h"
 #include "presentation/view/screen_booking/booking_screen.h"
@@ -101,6 +102,19 @@ ServiceProvider bikeWith(const QList<SpecialRequest> &requests)
 Json lastArgument(const FakeHost &host, const QString &method)
 {
     return Json::parse(host.callsOf(method).last().arguments.toString().toStdString());
+}
+
+// Waits on the gate as the screen's drawing steps do, counting how often it went on.
+QCoro::Task<> waitOnGate(std::shared_ptr<BookingMapGate> gate, bool forTurn, std::shared_ptr<int> resumed)
+{
+    if (forTurn) {
+        auto turning = gate->nextTurn();
+        co_await turning;
+    } else {
+        auto opening = gate->map();
+        co_await opening;
+    }
+    ++*resumed;
 }
 
 } // namespace
@@ -523,6 +537,57 @@ private Q_SLOTS:
         QCOMPARE(s.order()->promoCode, std::optional<QString>(QStringLiteral("HELLO")));
         QCOMPARE(s.panel().promoText(), QStringLiteral("HELLO"));
         QCOMPARE(s.rig.trackedActions().last(), QStringLiteral("Tindro_PlaceOrder_promo"));
+    }
+
+    // The map can arrive in the very turn the screen goes: each waiter still goes on exactly once,
+    // at once (no event loop may turn again), and lets go of the gate.
+    void mapGateResumesEachWaiterOnce_data()
+    {
+        QTest::addColumn<bool>("forTurn");
+        QTest::addColumn<bool>("mapFirst");
+        QTest::newRow("map, then gone") << false << true;
+        QTest::newRow("gone without map") << false << false;
+        QTest::newRow("turn, map, then gone") << true << true;
+        QTest::newRow("turn, then gone") << true << false;
+    }
+
+    void mapGateResumesEachWaiterOnce()
+    {
+        QFETCH(bool, forTurn);
+        QFETCH(bool, mapFirst);
+        auto gate = std::make_shared<BookingMapGate>();
+        const std::weak_ptr<BookingMapGate> watched = gate;
+        auto resumed = std::make_shared<int>(0);
+        startDetached(waitOnGate(gate, forTurn, resumed));
+        startDetached(waitOnGate(gate, forTurn, resumed));
+        if (mapFirst)
+            gate->open();
+        QCOMPARE(*resumed, 0);
+        gate->close();
+        QCOMPARE(*resumed, 2);
+        gate.reset();
+        QVERIFY(watched.expired());
+        QTest::qWait(20);
+        QCOMPARE(*resumed, 2);
+    }
+
+    void mapGateOpensAtTheNextTurnAndLateWaitsGoOn()
+    {
+        auto gate = std::make_shared<BookingMapGate>();
+        auto resumed = std::make_shared<int>(0);
+        startDetached(waitOnGate(gate, false, resumed));
+        gate->open();
+        gate->open();
+        QCOMPARE(*resumed, 0);
+        QTRY_COMPARE(*resumed, 1);
+        // The map is there: a later wait does not suspend; nor one after the screen went.
+        startDetached(waitOnGate(gate, false, resumed));
+        QCOMPARE(*resumed, 2);
+        gate->close();
+        startDetached(waitOnGate(gate, true, resumed));
+        QCOMPARE(*resumed, 3);
+        QTest::qWait(20);
+        QCOMPARE(*resumed, 3);
     }
 
     void zentapHandsOverTheOrderItself()
