@@ -41,7 +41,8 @@ Item {
             // A name longer than the field shows its beginning.
             input.cursorPosition = 0
         }
-        if (shouldFocus && !input.activeFocus) {
+        // A row of a page hidden under another screen waits for its next refresh to take the keyboard.
+        if (shouldFocus && visible && !input.activeFocus) {
             input.forceActiveFocus()
             if (isPickup && (input.text === currentLocationText || input.text === locatingText))
                 input.text = ""

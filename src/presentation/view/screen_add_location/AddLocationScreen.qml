@@ -104,7 +104,10 @@ Rectangle {
                     visible: index < page.screen.slotCount
                     type: page.screen.slotTypes[index] ?? SearchView.DropOff
                     text: page.screen.slotTexts[index] ?? ""
-                    shouldFocus: visible && page.screen.rowsMayFocus && page.screen.currentIndex === index
+                    // Not bound to `visible`: a page torn down while hidden under another shows
+                    // its rows for a moment, when this page's ids no longer resolve.
+                    shouldFocus: index < page.screen.slotCount && page.screen.rowsMayFocus
+                                 && page.screen.currentIndex === index
                     isSearching: page.screen.isSearching
                     isCurrentLocationPickup: page.screen.isCurrentLocationPickup
                     locating: page.screen.locating
