@@ -160,8 +160,11 @@ private Q_SLOTS:
             else
                 f.search->succeed(AutoComplete{{QStringLiteral("corvela")}, {featureAt(s.text, kLat, kLng)}}, delay);
         }
-        for (const Search &s : searches)
-            running.push_back(f.cubit.queryAutoComplete(QueryAutoCompleteParam{.text = s.text}));
+        for (const Search &s : searches) {
+            QueryAutoCompleteParam param;
+            param.text = s.text;
+            running.push_back(f.cubit.queryAutoComplete(param));
+        }
         for (QCoro::Task<> &task : running)
             QCoro::waitFor(std::move(task));
 
