@@ -162,7 +162,7 @@ int main(int argc, char *argv[])
         return 1;
     host::useDataFolder(work.filePath(QStringLiteral("data")));
     QGuiApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("corvela-host"));
+    host::nameApplication();
     int runs = 20;
     int delayMs = 0;
     const QStringList args = app.arguments();

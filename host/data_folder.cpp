@@ -1,6 +1,7 @@
 #include "data_folder.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -13,6 +14,12 @@ void useDataFolder(const QString &dir)
         QDir().mkpath(path);
         qputenv(QByteArray("XDG_") + QByteArray(kind).toUpper() + "_HOME", QFile::encodeName(path));
     }
+}
+
+void nameApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvela"));
+    QCoreApplication::setApplicationName(QStringLiteral("corvela-host"));
 }
 
 } // namespace corvela::host

@@ -9,4 +9,9 @@ namespace corvela::host {
 // Points the platform's data, settings and cache folders into `dir`, before anything reads them.
 void useDataFolder(const QString &dir);
 
+// Names the application and its maker, under which the platform files the module's preferences.
+// Call after the application object exists: without a maker's name the preferences report an
+// access error on every read, as a host app without an identity would get.
+void nameApplication();
+
 } // namespace corvela::host

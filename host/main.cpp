@@ -100,7 +100,7 @@ int main(int argc, char *argv[])
     }
 
     QGuiApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("corvela-host"));
+    host::nameApplication();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Development host of the Corvela Ride module."));
     parser.addHelpOption();
