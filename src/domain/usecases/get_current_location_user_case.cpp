@@ -17,9 +17,12 @@ void logFailure(std::exception_ptr failure)
 QCoro::Task<bool> hasPermission(std::shared_ptr<LocationService> service)
 {
     try {
-        LocationPermission permission = co_await service->checkPermission();
-        if (permission == LocationPermission::denied)
-            permission = co_await service->requestPermission();
+        auto checking = service->checkPermission();
+        LocationPermission permission = co_await checking;
+        if (permission == LocationPermission::denied) {
+            auto requesting = service->requestPermission();
+            permission = co_await requesting;
+        }
         co_return isGranted(permission);
     } catch (...) {
         logFailure(std::current_exception());
@@ -40,19 +43,30 @@ QCoro::Task<std::optional<RouteStop>> GetCurrentLocationUserCase::getCurrentLoca
     const std::shared_ptr<GetGeoLocationUseCase> getGeoLocation = m_getGeoLocation;
     const std::shared_ptr<LocationService> service = m_locationService;
 
-    if (!service || !co_await hasPermission(service))
-        co_return co_await PlatformChannel::getPickup();
+    bool granted = false;
+    if (service) {
+        auto askingPermission = hasPermission(service);
+        granted = co_await askingPermission;
+    }
+    if (!granted) {
+        auto hostPickup = PlatformChannel::getPickup();
+        co_return co_await hostPickup;
+    }
 
     std::optional<DevicePosition> position;
     try {
-        position = co_await service->getCurrentPosition(kPositionTimeLimit);
+        auto locating = service->getCurrentPosition(kPositionTimeLimit);
+        position = co_await locating;
     } catch (...) {
         logFailure(std::current_exception());
     }
-    if (!position)
-        co_return co_await PlatformChannel::getPickup();
+    if (!position) {
+        auto hostPickup = PlatformChannel::getPickup();
+        co_return co_await hostPickup;
+    }
 
-    const DataState<Feature> place = co_await getGeoLocation->call({position->latitude, position->longitude});
+    auto lookingUp = getGeoLocation->call({position->latitude, position->longitude});
+    const DataState<Feature> place = co_await lookingUp;
     if (!place.isSuccess())
         co_return std::nullopt;
     std::optional<RouteStop> stop;
@@ -61,8 +75,10 @@ QCoro::Task<std::optional<RouteStop>> GetCurrentLocationUserCase::getCurrentLoca
     } catch (...) {
         logFailure(std::current_exception());
     }
-    if (!stop)
-        co_return co_await PlatformChannel::getPickup();
+    if (!stop) {
+        auto hostPickup = PlatformChannel::getPickup();
+        co_return co_await hostPickup;
+    }
     co_return stop;
 }
 

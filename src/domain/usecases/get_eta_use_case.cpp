@@ -31,13 +31,16 @@ QCoro::Task<DataState<Eta>> GetEtaUseCase::call(GetEtaParams params)
     const std::shared_ptr<OrderRepository> repository = m_repository;
     const double lat = params.pickup.lat;
     const double lng = params.pickup.lng;
-    const DataState<QList<NearByDriver>> nearby = co_await repository->getNearByDrivers(params.serviceId, lat, lng);
+    // Awaited tasks are named locals first: g++ 12 miscounts what a temporary owns inside co_await.
+    auto findingDrivers = repository->getNearByDrivers(params.serviceId, lat, lng);
+    const DataState<QList<NearByDriver>> nearby = co_await findingDrivers;
     if (!nearby.isSuccess())
         co_return DataState<Eta>::failed(nearby.error());
     const std::optional<NearByDriver> driver = nearestDriver(nearby.data(), lat, lng);
     if (!driver)
         co_return DataState<Eta>::failed();
-    co_return co_await repository->getETA(lat, lng, driver->lat, driver->lng);
+    auto estimating = repository->getETA(lat, lng, driver->lat, driver->lng);
+    co_return co_await estimating;
 }
 
 } // namespace corvela

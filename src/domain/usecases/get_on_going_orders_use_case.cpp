@@ -19,7 +19,8 @@ GetOnGoingOrdersUseCase::GetOnGoingOrdersUseCase(std::shared_ptr<OrderRepository
 QCoro::Task<DataState<QList<Order>>> GetOnGoingOrdersUseCase::call()
 {
     const std::shared_ptr<OrderRepository> repository = m_repository;
-    DataState<QList<Order>> orders = co_await repository->getOrders(ongoingStatuses());
+    auto loading = repository->getOrders(ongoingStatuses());
+    DataState<QList<Order>> orders = co_await loading;
     if (!orders.isSuccess())
         co_return orders;
     QList<Order> rides;

@@ -11,8 +11,10 @@ GetOrderPaymentMethodUseCase::GetOrderPaymentMethodUseCase(std::shared_ptr<Payme
 QCoro::Task<DataState<QList<PaymentMethod>>> GetOrderPaymentMethodUseCase::call()
 {
     const std::shared_ptr<PaymentRepository> repository = m_repository;
-    const DataState<std::optional<QString>> lastUsed = co_await repository->getLastUsePaymentMethod();
-    DataState<QList<PaymentMethod>> methods = co_await repository->getOrderPaymentMethods();
+    auto loadingLastUsed = repository->getLastUsePaymentMethod();
+    const DataState<std::optional<QString>> lastUsed = co_await loadingLastUsed;
+    auto loadingMethods = repository->getOrderPaymentMethods();
+    DataState<QList<PaymentMethod>> methods = co_await loadingMethods;
     if (lastUsed.isSuccess() && lastUsed.data() && methods.isSuccess()) {
         for (PaymentMethod &method : methods.data())
             method.isDefault = method.code == *lastUsed.data();

@@ -14,7 +14,8 @@ namespace {
 // The distance check passes when the host has no position or the order no stop.
 QCoro::Task<bool> isNearUser(PendingOrder order)
 {
-    const std::optional<RouteStop> user = co_await PlatformChannel::getCurrentLocation();
+    auto locating = PlatformChannel::getCurrentLocation();
+    const std::optional<RouteStop> user = co_await locating;
     if (!user || order.routeStops.isEmpty())
         co_return true;
     const RouteStop &pickup = order.routeStops.first();
@@ -36,14 +37,17 @@ bool GetPendingOrderUseCase::isRecent(qint64 createdAtMs, qint64 nowMs)
 QCoro::Task<DataState<PendingOrder>> GetPendingOrderUseCase::call()
 {
     const std::shared_ptr<OrderRepository> repository = m_repository;
-    const DataState<QList<PendingOrder>> stored = co_await repository->getPendingOrders();
+    auto loading = repository->getPendingOrders();
+    const DataState<QList<PendingOrder>> stored = co_await loading;
     if (!stored.isSuccess() || stored.data().isEmpty())
         co_return DataState<PendingOrder>::failed();
 
     const PendingOrder order = stored.data().first();
-    const bool valid = isRecent(order.createdAt, QDateTime::currentMSecsSinceEpoch()) && co_await isNearUser(order);
-    if (valid)
-        co_return DataState<PendingOrder>::success(order);
+    if (isRecent(order.createdAt, QDateTime::currentMSecsSinceEpoch())) {
+        auto checkingDistance = isNearUser(order);
+        if (co_await checkingDistance)
+            co_return DataState<PendingOrder>::success(order);
+    }
 
     startDetached(repository->deletePendingOrders());
     co_return DataState<PendingOrder>::failed();

@@ -11,8 +11,10 @@ SavePendingOrderUseCase::SavePendingOrderUseCase(std::shared_ptr<OrderRepository
 QCoro::Task<DataState<Unit>> SavePendingOrderUseCase::call(PendingOrder params)
 {
     const std::shared_ptr<OrderRepository> repository = m_repository;
-    co_await repository->deletePendingOrders(); // a failed delete does not stop the save
-    co_return co_await repository->savePendingOrder(std::move(params));
+    auto deleting = repository->deletePendingOrders();
+    co_await deleting; // a failed delete does not stop the save
+    auto saving = repository->savePendingOrder(std::move(params));
+    co_return co_await saving;
 }
 
 } // namespace corvela
