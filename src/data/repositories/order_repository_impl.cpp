@@ -48,8 +48,10 @@ QCoro::Task<DataState<Order>> OrderRepositoryImpl::createOrder(OrderInfo orderIn
 {
     return handleException([api = m_api, orderInfo = std::move(orderInfo)]() -> QCoro::Task<Order> {
         return [](std::shared_ptr<ApiServices> api, CreateOrderRequestParams body) -> QCoro::Task<Order> {
-            body.conversionData = co_await PlatformChannel::getAppsFlyerConversionData();
-            const CreateOrderResponse response = co_await api->createOrder(std::move(body));
+            auto askingHost = PlatformChannel::getAppsFlyerConversionData();
+            body.conversionData = co_await askingHost;
+            auto creating = api->createOrder(std::move(body));
+            const CreateOrderResponse response = co_await creating;
             co_return response.order;
         }(api, CreateOrderRequestParams::fromEntity(orderInfo));
     });

@@ -38,11 +38,13 @@ auto handleException(Call call) -> QCoro::Task<
     using T = std::conditional_t<std::is_void_v<Raw>, Unit, Raw>;
     ErrorPtr error;
     try {
+        // The task is a named local: g++ 12 miscounts what a temporary owns inside co_await.
+        auto running = call();
         if constexpr (std::is_void_v<Raw>) {
-            co_await call();
+            co_await running;
             co_return DataState<T>::success(Unit{});
         } else {
-            co_return DataState<T>::success(co_await call());
+            co_return DataState<T>::success(co_await running);
         }
     } catch (...) {
         error = errorFromException(std::current_exception());

@@ -18,7 +18,8 @@ QCoro::Task<void> AppDatabase::initDb()
     // Each step may resume after this database was destroyed: stop there.
     const std::weak_ptr<int> alive = m_alive;
     const auto closed = [] { return StoreError(QStringLiteral("the local database was closed while opening")); };
-    co_await m_store.open(m_directory);
+    auto openingStore = m_store.open(m_directory);
+    co_await openingStore;
     if (alive.expired())
         throw closed();
     if (!m_store.isRegistered<AutoCompleteProperties>()) {
@@ -28,13 +29,16 @@ QCoro::Task<void> AppDatabase::initDb()
         m_store.registerAdapter<PendingOrder>();
         m_store.registerAdapter<Entrance>();
     }
-    auto routeStops = co_await Box<RouteStop>::open(m_store, QStringLiteral("route_stop"));
+    auto openingRouteStops = Box<RouteStop>::open(m_store, QStringLiteral("route_stop"));
+    auto routeStops = co_await openingRouteStops;
     if (alive.expired())
         throw closed();
-    auto autoComplete = co_await Box<AutoCompleteProperties>::open(m_store, QStringLiteral("auto_complete"));
+    auto openingAutoComplete = Box<AutoCompleteProperties>::open(m_store, QStringLiteral("auto_complete"));
+    auto autoComplete = co_await openingAutoComplete;
     if (alive.expired())
         throw closed();
-    auto pendingOrders = co_await Box<PendingOrder>::open(m_store, QStringLiteral("pending_order"));
+    auto openingPendingOrders = Box<PendingOrder>::open(m_store, QStringLiteral("pending_order"));
+    auto pendingOrders = co_await openingPendingOrders;
     if (alive.expired())
         throw closed();
     m_routeStops = std::move(routeStops);

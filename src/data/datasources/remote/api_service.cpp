@@ -84,41 +84,47 @@ QCoro::Task<QList<ServiceProvider>> ApiServices::getServiceList(double lat, doub
 {
     HttpRequest r = request("GET", QStringLiteral("/v1/order/service_types"));
     r.query = {{"lat", jsonNumberText(lat)}, {"lng", jsonNumberText(lng)}, {"delivery_type", deliveryType}};
-    co_return readList<ServiceModel>(co_await m_client->send(std::move(r)));
+    auto reply = m_client->send(std::move(r));
+    co_return readList<ServiceModel>(co_await reply);
 }
 
 QCoro::Task<QList<EstimatedFeeData>> ApiServices::estimateFee(EstimateFeeRequestParams params)
 {
     HttpRequest r = request("POST", QStringLiteral("/api/v3/private/order/estimate"));
     r.body = body(params.toJson());
-    co_return readList<EstimatedFeeDataModel>(co_await m_client->send(std::move(r)));
+    auto reply = m_client->send(std::move(r));
+    co_return readList<EstimatedFeeDataModel>(co_await reply);
 }
 
 QCoro::Task<CreateOrderResponse> ApiServices::createOrder(CreateOrderRequestParams params)
 {
     HttpRequest r = request("POST", QStringLiteral("/api/v3/private/order/create"));
     r.body = body(params.toJson());
-    co_return readRecord<CreateOrderResponseModel>(co_await m_client->send(std::move(r)));
+    auto reply = m_client->send(std::move(r));
+    co_return readRecord<CreateOrderResponseModel>(co_await reply);
 }
 
 QCoro::Task<QList<Order>> ApiServices::getOrders(QString fields, QString statuses)
 {
     HttpRequest r = request("GET", QStringLiteral("/api/v3/public/order/list"));
     r.query = {{"fields", fields}, {"status", statuses}};
-    co_return readList<OrderModel>(co_await m_client->send(std::move(r)));
+    auto reply = m_client->send(std::move(r));
+    co_return readList<OrderModel>(co_await reply);
 }
 
 QCoro::Task<OrderDetail> ApiServices::getOrderDetail(QString orderId)
 {
     HttpRequest r = request("GET", QStringLiteral("/api/v3/private/order/detail/") + pathSegment(orderId));
-    co_return readRecord<OrderDetailModel>(co_await m_client->send(std::move(r)));
+    auto reply = m_client->send(std::move(r));
+    co_return readRecord<OrderDetailModel>(co_await reply);
 }
 
 QCoro::Task<QList<NearByDriver>> ApiServices::getNearByDriver(double lat, double lng, QString serviceId, QString token)
 {
     HttpRequest r = request("GET", QStringLiteral("/v1/order/nearby_suppliers"));
     r.query = {{"lat", jsonNumberText(lat)}, {"lng", jsonNumberText(lng)}, {"service_id", serviceId}, {"token", token}};
-    co_return readList<NearByDriverModel>(co_await m_client->send(std::move(r)));
+    auto reply = m_client->send(std::move(r));
+    co_return readList<NearByDriverModel>(co_await reply);
 }
 
 QCoro::Task<Eta> ApiServices::eta(double pickupLat, double pickupLng, double driverLat, double driverLng)
@@ -130,13 +136,15 @@ QCoro::Task<Eta> ApiServices::eta(double pickupLat, double pickupLng, double dri
                {"lng_a", jsonNumberText(pickupLng)},
                {"lat_b", jsonNumberText(driverLat)},
                {"lng_b", jsonNumberText(driverLng)}};
-    co_return readRecord<EtaModel>(co_await m_client->send(std::move(r)));
+    auto reply = m_client->send(std::move(r));
+    co_return readRecord<EtaModel>(co_await reply);
 }
 
 QCoro::Task<QList<PaymentMethod>> ApiServices::getOrderPaymentMethods()
 {
     HttpRequest r = request("GET", QStringLiteral("/api/v3/private/payment/customers/methods/ride"));
-    const HttpResponse response = co_await m_client->send(std::move(r));
+    auto reply = m_client->send(std::move(r));
+    const HttpResponse response = co_await reply;
     co_return readAnswer(response, [](const JsonReader &json) {
         json.requireObject();
         return PaymentMethodDataModel::fromJson(json).data;
@@ -155,33 +163,37 @@ QCoro::Task<QList<PromoCode>> ApiServices::getPromoCodePage(PromoCodePageQuery q
     addIf(r.query, QStringLiteral("drop_offs"), q.dropOffs);
     addIf(r.query, QStringLiteral("count"), q.count);
     addIf(r.query, QStringLiteral("offset"), q.offset);
-    co_return readList<PromoCodeModel>(co_await m_client->send(std::move(r)));
+    auto reply = m_client->send(std::move(r));
+    co_return readList<PromoCodeModel>(co_await reply);
 }
 
 QCoro::Task<PromoCode> ApiServices::getPromoCode(QString code)
 {
     HttpRequest r = request("GET", QStringLiteral("/api/v3/private/promotion/") + pathSegment(code));
-    co_return readRecord<PromoCodeModel>(co_await m_client->send(std::move(r)));
+    auto reply = m_client->send(std::move(r));
+    co_return readRecord<PromoCodeModel>(co_await reply);
 }
 
 QCoro::Task<QList<SavePlace>> ApiServices::getSavePlaces()
 {
-    co_return readList<SavePlaceModel>(
-        co_await m_client->send(request("GET", QStringLiteral("/api/v3/private/user-place"))));
+    auto reply = m_client->send(request("GET", QStringLiteral("/api/v3/private/user-place")));
+    co_return readList<SavePlaceModel>(co_await reply);
 }
 
 QCoro::Task<SavePlace> ApiServices::addSavePlace(AddSavePlaceParams params)
 {
     HttpRequest r = request("POST", QStringLiteral("/api/v3/private/user-place"));
     r.body = body(params.toJson());
-    co_return readRecord<SavePlaceModel>(co_await m_client->send(std::move(r)));
+    auto reply = m_client->send(std::move(r));
+    co_return readRecord<SavePlaceModel>(co_await reply);
 }
 
 QCoro::Task<DriverInfoBookNow> ApiServices::getDriverInfoBookNow(QString code, QString serviceId)
 {
     HttpRequest r = request("GET", QStringLiteral("/api/v3/private/supplier/booknow-code/") + pathSegment(code));
     r.query = {{"service_id", serviceId}};
-    co_return readRecord<DriverInfoBookNowModel>(co_await m_client->send(std::move(r)));
+    auto reply = m_client->send(std::move(r));
+    co_return readRecord<DriverInfoBookNowModel>(co_await reply);
 }
 
 QCoro::Task<AutoComplete> ApiServices::queryAutoComplete(QString text, std::optional<QString> apiKey,
@@ -195,7 +207,8 @@ QCoro::Task<AutoComplete> ApiServices::queryAutoComplete(QString text, std::opti
     addIf(r.query, QStringLiteral("source"), source);
     addIf(r.query, QStringLiteral("focus.point.lon"), lng);
     addIf(r.query, QStringLiteral("focus.point.lat"), lat);
-    co_return readRecord<AutoCompleteModel>(co_await m_client->send(std::move(r)));
+    auto reply = m_client->send(std::move(r));
+    co_return readRecord<AutoCompleteModel>(co_await reply);
 }
 
 QCoro::Task<PlaceDetail> ApiServices::getPlaceDetail(std::optional<QString> placeId, std::optional<QString> apiKey,
@@ -210,7 +223,8 @@ QCoro::Task<PlaceDetail> ApiServices::getPlaceDetail(std::optional<QString> plac
     addIf(r.query, QStringLiteral("fields"), fields);
     addIf(r.query, QStringLiteral("source"), source);
     addIf(r.query, QStringLiteral("address"), address);
-    co_return readRecord<PlaceDetailModel>(co_await m_client->send(std::move(r)));
+    auto reply = m_client->send(std::move(r));
+    co_return readRecord<PlaceDetailModel>(co_await reply);
 }
 
 } // namespace corvela

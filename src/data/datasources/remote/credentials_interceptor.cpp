@@ -54,7 +54,8 @@ QCoro::Task<std::optional<HttpResponse>> CredentialsInterceptor::onError(HttpReq
         failed.role != HttpRequest::Role::Normal)
         co_return std::nullopt;
 
-    const HttpClient::Outcome refresh = co_await client.exchange(refreshRequest());
+    auto refreshing = client.exchange(refreshRequest());
+    const HttpClient::Outcome refresh = co_await refreshing;
     if (!refresh.response || refresh.response->status != 200)
         co_return std::nullopt;
     QString token;
@@ -76,7 +77,8 @@ QCoro::Task<std::optional<HttpResponse>> CredentialsInterceptor::onError(HttpReq
     Logger::debug(QStringLiteral("Access token refreshed"));
 
     failed.role = HttpRequest::Role::Retry;
-    const HttpClient::Outcome retry = co_await client.exchange(std::move(failed));
+    auto retrying = client.exchange(std::move(failed));
+    const HttpClient::Outcome retry = co_await retrying;
     if (retry.error)
         throw *retry.error;
     co_return retry.response;

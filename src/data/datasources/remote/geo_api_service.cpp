@@ -26,7 +26,8 @@ QCoro::Task<Feature> GeoApiService::getGeoLocation(double lat, double lng, QStri
                {"boundary.circle.radius", jsonNumberText(radius)}};
     if (m_geocodingKey)
         r.setHeader("Api-Key", "mobile_ " + m_geocodingKey->toUtf8());
-    const HttpResponse response = co_await m_client->send(std::move(r));
+    auto reply = m_client->send(std::move(r));
+    const HttpResponse response = co_await reply;
     co_return readAnswer(response, &GeoReverseModel::fromJson).data;
 }
 
@@ -36,7 +37,8 @@ QCoro::Task<QList<Feature>> GeoApiService::getNearByLocation(double lat, double 
     r.baseUrl = m_baseUrl;
     r.path = QStringLiteral("/geo/nearby");
     r.query = {{"point.lat", jsonNumberText(lat)}, {"point.lon", jsonNumberText(lng)}};
-    const HttpResponse response = co_await m_client->send(std::move(r));
+    auto reply = m_client->send(std::move(r));
+    const HttpResponse response = co_await reply;
     co_return readAnswer(response, &NearByModel::fromJson).items;
 }
 

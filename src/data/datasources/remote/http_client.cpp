@@ -136,10 +136,12 @@ QUrl HttpClient::resolve(const HttpRequest &request) const
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 {
-    Outcome first = co_await exchange(request);
+    auto exchanging = exchange(request);
+    Outcome first = co_await exchanging;
     if (first.response)
         co_return std::move(*first.response);
-    if (auto repaired = co_await m_credentials.onError(std::move(request), *first.error, *this))
+    auto repairing = m_credentials.onError(std::move(request), *first.error, *this);
+    if (auto repaired = co_await repairing)
         co_return std::move(*repaired);
     throw *first.error;
 }
@@ -151,7 +153,8 @@ QCoro::Task<HttpClient::Outcome> HttpClient::exchange(HttpRequest request)
         request.setHeader("Content-Type", defaultContentType);
     const QUrl url = resolve(request);
     m_log.onRequest(request, url);
-    Outcome outcome = co_await perform(request, url);
+    auto performing = perform(request, url);
+    Outcome outcome = co_await performing;
     if (outcome.error)
         m_log.onError(request, url, *outcome.error);
     else

@@ -6,7 +6,8 @@ QCoro::Task<PendingOrder> OrderDao::savePendingOrder(PendingOrder order)
 {
     const qint64 key = order.storeKey && m_box.containsKey(*order.storeKey) ? *order.storeKey : m_box.nextKey();
     order.storeKey = key;
-    co_await m_box.put(key, order);
+    auto writing = m_box.put(key, order);
+    co_await writing;
     co_return order;
 }
 
@@ -17,7 +18,8 @@ QCoro::Task<QList<PendingOrder>> OrderDao::getPendingOrderList() const
 
 QCoro::Task<void> OrderDao::deleteAllPendingOrder()
 {
-    co_await m_box.clear();
+    auto clearing = m_box.clear();
+    co_await clearing;
 }
 
 } // namespace corvela

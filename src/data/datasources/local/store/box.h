@@ -28,7 +28,8 @@ public:
     {
         if (!store.isRegistered<T>())
             throw std::logic_error(std::string("record type not registered: ") + RecordAdapter<T>::typeName);
-        const QList<RecordStore::Row> rows = co_await store.loadBox(name);
+        auto loading = store.loadBox(name);
+        const QList<RecordStore::Row> rows = co_await loading;
         std::unique_ptr<Box> box(new Box(store, name));
         for (const RecordStore::Row &row : rows) {
             Entry entry;
