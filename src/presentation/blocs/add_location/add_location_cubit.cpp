@@ -31,7 +31,8 @@ QCoro::Task<> AddLocationCubit::getCurrentLocationSDK()
 {
     QPointer self(this);
     const auto useCase = m_getCurrentLocation;
-    const std::optional<RouteStop> stop = co_await useCase->getCurrentLocationSDK();
+    auto locating = useCase->getCurrentLocationSDK();
+    const std::optional<RouteStop> stop = co_await locating;
     if (self)
         emit(UIDataLoadedState<std::optional<RouteStop>>{stop});
 }
@@ -40,7 +41,8 @@ QCoro::Task<> AddLocationCubit::getSavePlaces()
 {
     QPointer self(this);
     const auto useCase = m_getSavePlaces;
-    const auto result = co_await useCase->call();
+    auto savedPlaces = useCase->call();
+    const auto result = co_await savedPlaces;
     if (self && result.isSuccess())
         emit(UIDataLoadedState<QList<SavePlace>>{result.data()});
 }
@@ -49,7 +51,8 @@ QCoro::Task<> AddLocationCubit::getLocalRouteStops()
 {
     QPointer self(this);
     const auto useCase = m_getLocalRouteStops;
-    const auto result = co_await useCase->call();
+    auto recentStops = useCase->call();
+    const auto result = co_await recentStops;
     if (!self)
         co_return;
     emit(GetLocalRouteStopsSuccess{result.isSuccess() ? std::optional(result.data()) : std::nullopt});
@@ -60,7 +63,8 @@ QCoro::Task<> AddLocationCubit::queryAutoComplete(QueryAutoCompleteParam param)
     QPointer self(this);
     const auto useCase = m_queryAutoComplete;
     const quint64 search = ++m_searchesSent;
-    const auto result = co_await useCase->call(std::move(param));
+    auto searching = useCase->call(std::move(param));
+    const auto result = co_await searching;
     if (self && search == m_searchesSent && result.isSuccess())
         emit(UIDataLoadedState<AutoComplete>{result.data()});
 }
@@ -78,7 +82,8 @@ QCoro::Task<> AddLocationCubit::getPlaceDetail(Feature suggestion)
         .source = p.source,
         .address = p.name,
     };
-    auto result = co_await useCase->call(std::move(param));
+    auto loadingDetail = useCase->call(std::move(param));
+    auto result = co_await loadingDetail;
     if (!self || !result.isSuccess())
         co_return;
     PlaceDetail detail = result.data();
@@ -92,7 +97,8 @@ QCoro::Task<> AddLocationCubit::checkLocationNotSupport(RouteStop stop)
     QPointer self(this);
     const auto useCase = m_getServiceList;
     emit(UILoadingState{true});
-    const auto result = co_await useCase->call(LocationParams{stop.lat, stop.lng});
+    auto services = useCase->call(LocationParams{stop.lat, stop.lng});
+    const auto result = co_await services;
     if (!self)
         co_return;
     Logger::debug(QStringLiteral("checkLocationNotSupport"));
@@ -114,7 +120,8 @@ QCoro::Task<> AddLocationCubit::checkLocationNotSupport(RouteStop stop)
 QCoro::Task<> AddLocationCubit::saveRouteStop(RouteStop stop)
 {
     const auto useCase = m_saveRouteStop;
-    co_await useCase->call(std::move(stop)); // a failure is ignored
+    auto saving = useCase->call(std::move(stop));
+    co_await saving; // a failure is ignored
 }
 
 } // namespace corvela

@@ -13,7 +13,8 @@ QCoro::Task<> AddSavePlaceCubit::addSavePlace(AddSavePlaceParams body)
 {
     QPointer self(this);
     const auto useCase = m_addSavePlace;
-    const auto result = co_await useCase->call(std::move(body));
+    auto adding = useCase->call(std::move(body));
+    const auto result = co_await adding;
     if (self && result.isSuccess())
         emit(UIDataLoadedState<SavePlace>{result.data()});
 }

@@ -16,7 +16,9 @@ namespace {
 template<typename UseCase, typename... Args>
 auto callKeepingAlive(std::shared_ptr<UseCase> useCase, Args... args) -> decltype(useCase->call(std::move(args)...))
 {
-    co_return co_await useCase->call(std::move(args)...);
+    // The task is a named local: g++ 12 miscounts what a temporary owns inside co_await.
+    auto calling = useCase->call(std::move(args)...);
+    co_return co_await calling;
 }
 
 ErrorPtr errorWithoutMessage()
@@ -62,7 +64,8 @@ QCoro::Task<> BookingCubit::init(SharedRouteStops stops, std::optional<PendingOr
         promoCode = m_deps.appConfig->getPendingPromoCode();
     m_orderInfo = std::make_shared<OrderInfo>(std::move(promoCode), std::move(stops));
 
-    co_await _specialRequestSeen();
+    auto checkingTooltip = _specialRequestSeen();
+    co_await checkingTooltip;
     if (!guard)
         co_return;
     _emitCurrentState();
@@ -71,23 +74,28 @@ QCoro::Task<> BookingCubit::init(SharedRouteStops stops, std::optional<PendingOr
         m_selectedPaymentCode = pendingOrder->paymentMethodCode;
         preferredServiceId = pendingOrder->serviceId;
     }
-    co_await _getServiceList(std::move(preferredServiceId));
+    auto loadingServices = _getServiceList(std::move(preferredServiceId));
+    co_await loadingServices;
     if (!guard)
         co_return;
-    co_await _getDefaultPaymentMethod();
+    auto loadingPaymentMethod = _getDefaultPaymentMethod();
+    co_await loadingPaymentMethod;
     if (!guard)
         co_return;
-    co_await _estimateFee();
+    auto estimating = _estimateFee();
+    co_await estimating;
     if (!guard)
         co_return;
-    co_await _getEta();
+    auto loadingEta = _getEta();
+    co_await loadingEta;
 }
 
 QCoro::Task<> BookingCubit::_specialRequestSeen()
 {
     const OwnerGuard guard(this);
     const auto getSeen = m_deps.getSpecialRequestTooltipSeen;
-    const DataState<qint64> seen = co_await getSeen->call();
+    auto loadingSeen = getSeen->call();
+    const DataState<qint64> seen = co_await loadingSeen;
     if (!guard || !seen.isSuccess())
         co_return;
     if (seen.data() > 10)
@@ -109,7 +117,8 @@ QCoro::Task<> BookingCubit::_getServiceList(std::optional<QString> preferredServ
     params.lng = pickup.lng;
     emit(UILoadingState{true});
     const auto useCase = m_deps.getServiceList;
-    const DataState<QList<ServiceProvider>> services = co_await useCase->call(params);
+    auto loading = useCase->call(params);
+    const DataState<QList<ServiceProvider>> services = co_await loading;
     if (!guard)
         co_return;
     emit(UILoadingState{false});
@@ -140,7 +149,8 @@ QCoro::Task<> BookingCubit::_getDefaultPaymentMethod()
 {
     const OwnerGuard guard(this);
     const auto useCase = m_deps.getOrderPaymentMethod;
-    const DataState<QList<PaymentMethod>> methods = co_await useCase->call();
+    auto loading = useCase->call();
+    const DataState<QList<PaymentMethod>> methods = co_await loading;
     if (!guard)
         co_return;
     if (!methods.isSuccess()) {
@@ -182,7 +192,8 @@ QCoro::Task<> BookingCubit::_estimateFee()
     }
     emit(UILoadingState{true});
     const auto useCase = m_deps.estimateFee;
-    const DataState<QList<EstimatedFeeData>> answer = co_await useCase->call(*m_orderInfo);
+    auto estimating = useCase->call(*m_orderInfo);
+    const DataState<QList<EstimatedFeeData>> answer = co_await estimating;
     if (!guard)
         co_return;
     emit(UILoadingState{false});
@@ -216,7 +227,8 @@ QCoro::Task<> BookingCubit::_getEta()
     params.serviceId = m_orderInfo->service->id;
     emit(UILoadingState{true});
     const auto useCase = m_deps.getEta;
-    const DataState<Eta> eta = co_await useCase->call(std::move(params));
+    auto estimating = useCase->call(std::move(params));
+    const DataState<Eta> eta = co_await estimating;
     if (!guard)
         co_return;
     emit(UILoadingState{false});
@@ -231,11 +243,13 @@ QCoro::Task<> BookingCubit::_savePendingOrder()
     const std::optional<PendingOrder> pending = m_orderInfo ? m_orderInfo->toPendingOrder() : std::nullopt;
     if (!pending) {
         // An order that cannot be booked replaces no pending order: the store is only cleared.
-        co_await callKeepingAlive(m_deps.deletePendingOrders);
+        auto deleting = callKeepingAlive(m_deps.deletePendingOrders);
+        co_await deleting;
         co_return;
     }
     const std::shared_ptr<EventBus> bus = m_deps.eventBus;
-    co_await callKeepingAlive(m_deps.savePendingOrder, *pending);
+    auto saving = callKeepingAlive(m_deps.savePendingOrder, *pending);
+    co_await saving;
     // The home screen reloads on this event, also when this booking screen was closed meanwhile.
     bus->fire(PendingOrderCreatedEvent{});
 }
@@ -244,7 +258,8 @@ QCoro::Task<> BookingCubit::getOnGoingOrders()
 {
     const OwnerGuard guard(this);
     const auto useCase = m_deps.getOnGoingOrders;
-    const DataState<QList<Order>> orders = co_await useCase->call();
+    auto loading = useCase->call();
+    const DataState<QList<Order>> orders = co_await loading;
     if (guard && orders.isSuccess() && !orders.data().isEmpty())
         emit(HasOnGoingOrderState{});
 }
@@ -253,7 +268,8 @@ QCoro::Task<> BookingCubit::getOrderDetail(QString orderId)
 {
     const OwnerGuard guard(this);
     const auto useCase = m_deps.getOrderDetail;
-    const DataState<OrderDetail> detail = co_await useCase->call(std::move(orderId));
+    auto loading = useCase->call(std::move(orderId));
+    const DataState<OrderDetail> detail = co_await loading;
     if (!guard || !detail.isSuccess())
         co_return;
     m_selectedPaymentCode = detail.data().paymentMethod;
@@ -274,7 +290,8 @@ QCoro::Task<> BookingCubit::updateRouteStops(SharedRouteStops stops)
         std::optional<QString> currentServiceId;
         if (m_orderInfo->service)
             currentServiceId = m_orderInfo->service->id;
-        co_await _getServiceList(std::move(currentServiceId));
+        auto loadingServices = _getServiceList(std::move(currentServiceId));
+        co_await loadingServices;
         if (!guard)
             co_return;
     }
@@ -289,10 +306,12 @@ QCoro::Task<> BookingCubit::onSwitchTap()
         co_return;
     m_orderInfo->path->swapItemsAt(1, 2);
     _emitCurrentState();
-    co_await _estimateFee();
+    auto estimating = _estimateFee();
+    co_await estimating;
     if (!guard)
         co_return;
-    co_await _getEta();
+    auto loadingEta = _getEta();
+    co_await loadingEta;
 }
 
 void BookingCubit::setSelectedMethod(const QString &code, const std::optional<QString> &methodId)
@@ -371,7 +390,8 @@ QCoro::Task<> BookingCubit::onBookTap()
     emit(UILoadingState{true});
     const auto createOrder = m_deps.createOrder;
     const auto deletePendingOrders = m_deps.deletePendingOrders;
-    const DataState<Order> created = co_await createOrder->call(*order);
+    auto creating = createOrder->call(*order);
+    const DataState<Order> created = co_await creating;
     // The order exists once created, so the pending copy goes and the analytics are reported
     // even when the screen was closed meanwhile; only the states need the state holder.
     if (guard)
@@ -408,7 +428,8 @@ QCoro::Task<> BookingCubit::getDriverInfoBookNow(QString code, QString serviceId
     params.serviceId = std::move(serviceId);
     emit(UILoadingState{true});
     const auto useCase = m_deps.getDriverInfoBookNow;
-    const DataState<DriverInfoBookNow> driver = co_await useCase->call(std::move(params));
+    auto loading = useCase->call(std::move(params));
+    const DataState<DriverInfoBookNow> driver = co_await loading;
     if (!guard)
         co_return;
     emit(UILoadingState{false});

@@ -30,7 +30,8 @@ QCoro::Task<bool> HomeCubit::getOnGoingOrders()
 {
     QPointer self(this);
     const auto useCase = m_deps.getOnGoingOrders;
-    const auto result = co_await useCase->call();
+    auto ongoingOrders = useCase->call();
+    const auto result = co_await ongoingOrders;
     if (!self || !result.isSuccess() || result.data().isEmpty())
         co_return false;
     emit(HasOnGoingOrderState{});
@@ -41,7 +42,8 @@ QCoro::Task<> HomeCubit::getSavePlaces()
 {
     QPointer self(this);
     const auto useCase = m_deps.getSavePlaces;
-    const auto result = co_await useCase->call();
+    auto savedPlaces = useCase->call();
+    const auto result = co_await savedPlaces;
     if (self && result.isSuccess())
         emit(UIDataLoadedState<QList<SavePlace>>{result.data()});
 }
@@ -50,7 +52,8 @@ QCoro::Task<> HomeCubit::getSearchHistory()
 {
     QPointer self(this);
     const auto useCase = m_deps.getLocalRouteStops;
-    const auto result = co_await useCase->call();
+    auto history = useCase->call();
+    const auto result = co_await history;
     if (self && result.isSuccess())
         emit(UIDataLoadedState<QList<RouteStop>>{result.data()});
 }
@@ -59,7 +62,8 @@ QCoro::Task<> HomeCubit::getCurrentLocationSDK()
 {
     QPointer self(this);
     const auto useCase = m_deps.getCurrentLocation;
-    const std::optional<RouteStop> stop = co_await useCase->getCurrentLocationSDK();
+    auto locating = useCase->getCurrentLocationSDK();
+    const std::optional<RouteStop> stop = co_await locating;
     if (self)
         emit(UIDataLoadedState<std::optional<RouteStop>>{stop});
 }
@@ -68,7 +72,8 @@ QCoro::Task<> HomeCubit::getPendingOrder()
 {
     QPointer self(this);
     const auto useCase = m_deps.getPendingOrder;
-    const auto result = co_await useCase->call();
+    auto pendingOrder = useCase->call();
+    const auto result = co_await pendingOrder;
     if (self && result.isSuccess())
         emit(UIDataLoadedState<PendingOrder>{result.data()});
 }
@@ -77,10 +82,12 @@ QCoro::Task<> HomeCubit::_checkCreateOrderRequest()
 {
     QPointer self(this);
     // A request with a mistyped value arrives as nothing: it is dropped whole.
-    const std::optional<CreateOrderRequest> request = co_await PlatformChannel::getCreateOrderRequest();
+    auto askingHost = PlatformChannel::getCreateOrderRequest();
+    const std::optional<CreateOrderRequest> request = co_await askingHost;
     if (!self || !request)
         co_return;
-    const bool hasOnGoingOrder = co_await getOnGoingOrders();
+    auto ongoingOrders = getOnGoingOrders();
+    const bool hasOnGoingOrder = co_await ongoingOrders;
     if (self && !hasOnGoingOrder)
         _handleCreateOrderRequest(*request);
 }

@@ -14,7 +14,8 @@ QCoro::Task<> ListSavePlaceCubit::getSavePlaces()
     QPointer self(this);
     const auto useCase = m_getSavePlaces;
     emit(UILoadingState{true});
-    const auto result = co_await useCase->call();
+    auto savedPlaces = useCase->call();
+    const auto result = co_await savedPlaces;
     if (!self)
         co_return;
     emit(UILoadingState{false});

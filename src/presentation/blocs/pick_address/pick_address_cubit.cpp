@@ -53,7 +53,8 @@ QCoro::Task<> PickAddressCubit::geoLocation(LatLng position)
     m_candidates.clear();
     m_targetIndex.reset();
 
-    const auto reverse = co_await geo->call(GetGeoLocationParams{position.latitude, position.longitude});
+    auto lookingUp = geo->call(GetGeoLocationParams{position.latitude, position.longitude});
+    const auto reverse = co_await lookingUp;
     if (!self)
         co_return;
     if (reverse.isSuccess()) {
@@ -63,7 +64,8 @@ QCoro::Task<> PickAddressCubit::geoLocation(LatLng position)
     }
 
     emit(UILoadingState{true});
-    const auto places = co_await nearBy->call(LocationParams{position.latitude, position.longitude});
+    auto nearByPlaces = nearBy->call(LocationParams{position.latitude, position.longitude});
+    const auto places = co_await nearByPlaces;
     if (!self)
         co_return;
     emit(UILoadingState{false});
@@ -95,7 +97,8 @@ QCoro::Task<> PickAddressCubit::onMapCameraMoved(LatLng position)
         emit(PickAddressState{m_candidates, m_targetAddress});
         co_return;
     }
-    co_await geoLocation(position);
+    auto locating = geoLocation(position);
+    co_await locating;
 }
 
 bool PickAddressCubit::selectEntrance(qsizetype index)

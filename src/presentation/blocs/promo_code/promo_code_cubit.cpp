@@ -40,7 +40,8 @@ QCoro::Task<> PromoCodeCubit::getPromoCodePage(OrderInfo orderInfo, int pageKey)
         co_return;
     }
     const auto useCase = m_getPromoCodeList;
-    const DataState<QList<PromoCode>> page = co_await useCase->call(std::move(*params));
+    auto loadingPage = useCase->call(std::move(*params));
+    const DataState<QList<PromoCode>> page = co_await loadingPage;
     if (!guard)
         co_return;
     if (!page.isSuccess()) {
@@ -60,7 +61,8 @@ QCoro::Task<> PromoCodeCubit::getPromoCode(QString promoCodeId)
     const OwnerGuard guard(this);
     emit(UILoadingState{true});
     const auto useCase = m_getPromoCode;
-    const DataState<PromoCode> code = co_await useCase->call(std::move(promoCodeId));
+    auto loading = useCase->call(std::move(promoCodeId));
+    const DataState<PromoCode> code = co_await loading;
     if (!guard)
         co_return;
     emit(UILoadingState{false});
@@ -88,7 +90,8 @@ QCoro::Task<> PromoCodeCubit::applyPromoCode(std::shared_ptr<OrderInfo> orderInf
     emit(UILoadingState{true});
     orderInfo->promoCode = std::move(promoCodeId);
     const auto useCase = m_estimateFee;
-    const DataState<QList<EstimatedFeeData>> answer = co_await useCase->call(*orderInfo);
+    auto estimating = useCase->call(*orderInfo);
+    const DataState<QList<EstimatedFeeData>> answer = co_await estimating;
     if (!guard)
         co_return;
     emit(UILoadingState{false});
