@@ -126,7 +126,8 @@ QCoro::Task<> MapView::animateCamera(const CameraUpdate &update, std::chrono::mi
     m_animation.setDuration(int(duration.count()));
     m_animation.start();
     // `this` is not used after the resume: the view may be gone by then.
-    co_await qCoro(waiter.get(), &CameraMoveWaiter::ended);
+    auto ended = qCoro(waiter.get(), &CameraMoveWaiter::ended);
+    co_await ended;
 }
 
 void MapView::endCameraAnimation()
@@ -299,10 +300,12 @@ QCoro::Task<> MapView::askDevicePosition(QPointer<LocationService> service)
     // The dot shows only with the permission granted; it never asks for the permission.
     QPointer<MapView> self(this);
     try {
-        const LocationPermission permission = co_await service->checkPermission();
+        auto checking = service->checkPermission();
+        const LocationPermission permission = co_await checking;
         if (!self || !service || !isGranted(permission))
             co_return;
-        const DevicePosition position = co_await service->getCurrentPosition(std::chrono::seconds(10));
+        auto locating = service->getCurrentPosition(std::chrono::seconds(10));
+        const DevicePosition position = co_await locating;
         // A late answer of a service that was replaced meanwhile is not shown.
         if (!self || !m_myLocationEnabled || service.data() != m_locationService.data())
             co_return;
