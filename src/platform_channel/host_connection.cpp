@@ -16,7 +16,8 @@ QCoro::Task<QVariant> HostConnection::callModule(QString channel, QString method
     const Handler handler = m_handlers.value(channel);
     if (!handler)
         throw MethodNotImplementedError(QStringLiteral("No handler on %1 for %2").arg(channel, method));
-    co_return co_await handler(std::move(method), std::move(arguments));
+    auto answering = handler(std::move(method), std::move(arguments));
+    co_return co_await answering;
 }
 
 } // namespace corvela

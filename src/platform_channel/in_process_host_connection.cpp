@@ -26,7 +26,8 @@ QCoro::Task<QVariant> InProcessHostConnection::invokeHost(QString channel, QStri
     if (!m_hostHandler)
         throw MethodNotImplementedError(
             QStringLiteral("No implementation found for method %1 on channel %2").arg(method, channel));
-    const QVariant answer = co_await m_hostHandler(std::move(channel), std::move(method), std::move(sent));
+    auto answering = m_hostHandler(std::move(channel), std::move(method), std::move(sent));
+    const QVariant answer = co_await answering;
     co_return throughCodec(answer);
 }
 

@@ -20,7 +20,9 @@ QCoro::Task<QVariant> MethodChannel::invokeMethod(QString method, QVariant argum
 {
     // The task runs eagerly up to its first suspension: `this` is not used after it.
     const std::shared_ptr<HostConnection> connection = resolve();
-    co_return co_await connection->invokeHost(m_name, std::move(method), std::move(arguments));
+    // The task is a named local: g++ 12 miscounts what a temporary owns inside co_await.
+    auto reply = connection->invokeHost(m_name, std::move(method), std::move(arguments));
+    co_return co_await reply;
 }
 
 void MethodChannel::setMethodCallHandler(HostConnection::Handler handler) const

@@ -66,8 +66,10 @@ QCoro::Task<QVariant> NativeHostConnection::invokeHost(QString channel, QString 
     m_callbacks.invoke_method(m_callbacks.context, channelUtf8.constData(), methodUtf8.constData(),
                               reinterpret_cast<const uint8_t *>(encoded.constData()), size_t(encoded.size()),
                               &onHostReply, ticket);
-    if (!pending->done)
-        co_await qCoro(pending.get(), &PendingReply::finished);
+    if (!pending->done) {
+        auto finished = qCoro(pending.get(), &PendingReply::finished);
+        co_await finished;
+    }
 
     switch (pending->status) {
     case CORVELA_OK:
@@ -104,8 +106,9 @@ int NativeHostConnection::callFromHost(const QString &method, QByteArrayView arg
         int status = CORVELA_OK;
         QByteArray data;
         try {
-            data = encodeMethodValue(co_await self->callModule(QStringLiteral(CORVELA_CHANNEL_FROM_NATIVE),
-                                                               std::move(method), std::move(arguments)));
+            auto answering =
+                self->callModule(QStringLiteral(CORVELA_CHANNEL_FROM_NATIVE), std::move(method), std::move(arguments));
+            data = encodeMethodValue(co_await answering);
         } catch (const MethodNotImplementedError &) {
             status = CORVELA_ERR_NOT_IMPLEMENTED;
         } catch (const std::exception &e) {

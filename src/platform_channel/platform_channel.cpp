@@ -71,7 +71,8 @@ QString PlatformChannel::channelName()
 QCoro::Task<std::optional<Json>> PlatformChannel::getConfig()
 {
     try {
-        const QVariant answer = co_await channel().invokeMethod(QStringLiteral("setConfig"));
+        auto reply = channel().invokeMethod(QStringLiteral("setConfig"));
+        const QVariant answer = co_await reply;
         co_return requireObject(answerJson(answer, QStringLiteral("setConfig")));
     } catch (const std::exception &e) {
         logFailure(e);
@@ -82,7 +83,8 @@ QCoro::Task<std::optional<Json>> PlatformChannel::getConfig()
 QCoro::Task<std::optional<RouteStop>> PlatformChannel::getPickup()
 {
     try {
-        const QVariant answer = co_await channel().invokeMethod(QStringLiteral("getPickup"));
+        auto reply = channel().invokeMethod(QStringLiteral("getPickup"));
+        const QVariant answer = co_await reply;
         co_return routeStopFromHost(JsonReader(answerJson(answer, QStringLiteral("getPickup"))));
     } catch (const std::exception &e) {
         logFailure(e);
@@ -93,7 +95,8 @@ QCoro::Task<std::optional<RouteStop>> PlatformChannel::getPickup()
 QCoro::Task<std::optional<RouteStop>> PlatformChannel::getCurrentLocation()
 {
     try {
-        const QVariant answer = co_await channel().invokeMethod(QStringLiteral("getCurrentLocation"));
+        auto reply = channel().invokeMethod(QStringLiteral("getCurrentLocation"));
+        const QVariant answer = co_await reply;
         if (isNullAnswer(answer))
             co_return std::nullopt; // the host has no position: normal
         co_return routeStopFromHost(JsonReader(answerJson(answer, QStringLiteral("getCurrentLocation"))));
@@ -130,7 +133,8 @@ PlatformChannel::getOrderPaymentMethod(std::optional<QString> serviceId, std::op
     try {
         const Json argument = paymentPickerArgument(serviceId, selectedMethodId, estimate);
         const QString method = QStringLiteral("getOrderPaymentMethod");
-        const QVariant answer = co_await channel().invokeMethod(method, dump(argument));
+        auto reply = channel().invokeMethod(method, dump(argument));
+        const QVariant answer = co_await reply;
         if (isNullAnswer(answer))
             co_return std::nullopt;
         const Json json = answerJson(answer, method);
@@ -151,7 +155,8 @@ PlatformChannel::getOrderPaymentMethod(std::optional<QString> serviceId, std::op
 QCoro::Task<bool> PlatformChannel::validatePhoneNumber(QString phone)
 {
     try {
-        const QVariant answer = co_await channel().invokeMethod(QStringLiteral("validatePhoneNumber"), phone);
+        auto reply = channel().invokeMethod(QStringLiteral("validatePhoneNumber"), phone);
+        const QVariant answer = co_await reply;
         if (answer.typeId() != QMetaType::Bool)
             throw PlatformError(QStringLiteral("validatePhoneNumber: expected a boolean answer"));
         co_return answer.toBool();
@@ -165,7 +170,8 @@ QCoro::Task<> PlatformChannel::openWebPage(QString url, QString title)
 {
     try {
         const Json argument{{"url", url.toStdString()}, {"title", title.toStdString()}};
-        co_await channel().invokeMethod(QStringLiteral("openWebPage"), dump(argument));
+        auto reply = channel().invokeMethod(QStringLiteral("openWebPage"), dump(argument));
+        co_await reply;
     } catch (const std::exception &e) {
         logFailure(e);
     }
@@ -177,7 +183,8 @@ QCoro::Task<> PlatformChannel::onCreateOrderSuccess(QString orderId, PaymentMeth
         const Json argument{{"order_id", orderId.toStdString()},
                             {"payment_method", payment.code.toStdString()},
                             {"payment", PaymentMethodModel::fromEntity(payment).toJson()}};
-        co_await channel().invokeMethod(QStringLiteral("onCreateOrderSuccess"), dump(argument));
+        auto reply = channel().invokeMethod(QStringLiteral("onCreateOrderSuccess"), dump(argument));
+        co_await reply;
     } catch (const std::exception &e) {
         logFailure(e);
     }
@@ -211,7 +218,8 @@ QCoro::Task<std::optional<CreateOrderRequest>> PlatformChannel::getCreateOrderRe
 {
     try {
         const QString method = QStringLiteral("createOrderDeeplink");
-        const QVariant answer = co_await channel().invokeMethod(method);
+        auto reply = channel().invokeMethod(method);
+        const QVariant answer = co_await reply;
         if (isNullAnswer(answer))
             co_return std::nullopt;
         co_return readCreateOrderRequest(answerJson(answer, method));
@@ -225,7 +233,8 @@ QCoro::Task<std::optional<Json>> PlatformChannel::getAppsFlyerConversionData()
 {
     try {
         const QString method = QStringLiteral("getAppsFlyerConversionData");
-        const QVariant answer = co_await channel().invokeMethod(method);
+        auto reply = channel().invokeMethod(method);
+        const QVariant answer = co_await reply;
         co_return requireObject(answerJson(answer, method));
     } catch (const std::exception &e) {
         logFailure(e);
