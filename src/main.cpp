@@ -17,7 +17,8 @@ namespace corvela {
 
 QCoro::Task<> main()
 {
-    const std::optional<Json> config = co_await PlatformChannel::getConfig();
+    auto loadingConfig = PlatformChannel::getConfig();
+    const std::optional<Json> config = co_await loadingConfig;
     if (!config) {
         ModuleHost::requestClose();
         co_return;
@@ -32,7 +33,8 @@ QCoro::Task<> runMain(Json config)
     // 2. The local database.
     auto database = std::make_shared<AppDatabase>();
     try {
-        co_await database->initDb();
+        auto opening = database->initDb();
+        co_await opening;
     } catch (...) {
         // Without its store the module cannot keep recent places or the pending order.
         Logger::error(QStringLiteral("Error"), errorFromException(std::current_exception()));

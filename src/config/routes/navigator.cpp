@@ -38,7 +38,8 @@ QCoro::Task<QVariant> Navigator::push(const QString &name, const QVariant &argum
     auto route = build(name, argument);
     if (!route)
         co_return QVariant();
-    co_return co_await pushRoute(std::move(route));
+    auto pushing = pushRoute(std::move(route));
+    co_return co_await pushing;
 }
 
 QCoro::Task<QVariant> Navigator::pushRoute(std::unique_ptr<Route> route)

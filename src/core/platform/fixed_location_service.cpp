@@ -69,7 +69,11 @@ QCoro::Task<DevicePosition> FixedLocationService::getCurrentPosition(std::chrono
         QTimer timer;
         timer.setSingleShot(true);
         timer.start(wait);
-        co_await qCoro(timer).waitForTimeout();
+        // The timer's wrapper and its task are named locals: g++ 12 miscounts what a temporary
+        // owns inside co_await.
+        const auto delay = qCoro(timer);
+        auto delayed = delay.waitForTimeout();
+        co_await delayed;
     }
     if (!position || !inTime)
         throw PlatformError(QStringLiteral("no position in time"));

@@ -117,7 +117,9 @@ QCoro::Task<DevicePosition> PositioningLocationService::getCurrentPosition(std::
     settled.start(limit);
     source->setPreferredPositioningMethods(QGeoPositionInfoSource::AllPositioningMethods);
     source->requestUpdate(int(limit.count()));
-    co_await qCoro(settled).waitForTimeout();
+    const auto settledTimer = qCoro(settled);
+    auto settling = settledTimer.waitForTimeout();
+    co_await settling;
 
     if (answer)
         co_return toDevicePosition(*answer);
