@@ -38,7 +38,8 @@ QCoro::Task<std::optional<QString>> poll(Check check, Clock::time_point deadline
         std::optional<QString> why = check();
         if (!why || Clock::now() >= deadline)
             co_return why;
-        co_await QCoro::sleepFor(40ms);
+        auto pausing = QCoro::sleepFor(40ms);
+        co_await pausing;
     }
 }
 
@@ -266,9 +267,11 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
         m_env.start();
         co_return std::nullopt;
 
-    case K::pause:
-        co_await QCoro::sleepFor(step.timeout);
+    case K::pause: {
+        auto pausing = QCoro::sleepFor(step.timeout);
+        co_await pausing;
         co_return std::nullopt;
+    }
 
     case K::storePendingOrder:
         try {
@@ -319,7 +322,8 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
 
     case K::wait: {
         const Check shown = findItem(step.target, Reach::none);
-        co_return co_await poll(shown, deadline);
+        auto untilShown = poll(shown, deadline);
+        co_return co_await untilShown;
     }
 
     case K::waitGone: {
@@ -329,13 +333,15 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
                 return QStringLiteral("it stayed on screen");
             return std::nullopt;
         };
-        co_return co_await poll(gone, deadline);
+        auto untilGone = poll(gone, deadline);
+        co_return co_await untilGone;
     }
 
     case K::tap:
     case K::type: {
         const Check reachable = findItem(step.target, Reach::tap);
-        if (auto why = co_await poll(reachable, deadline))
+        auto untilReachable = poll(reachable, deadline);
+        if (auto why = co_await untilReachable)
             co_return why;
         QQuickWindow *w = window();
         if (!w || !found)
@@ -353,7 +359,8 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
             return QStringLiteral("the tap did not give it the keyboard focus (the focus is on %1)")
                 .arg(focus ? ItemFinder::describe(*focus) : QStringLiteral("nothing"));
         };
-        if (auto why = co_await poll(focused, deadline))
+        auto untilFocused = poll(focused, deadline);
+        if (auto why = co_await untilFocused)
             co_return why;
         if (QQuickWindow *typing = window())
             WindowDriver(*typing).typeText(step.value);
@@ -372,7 +379,8 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
             w->requestActivate();
             return QStringLiteral("the window does not become active, so it gets no keys");
         };
-        if (auto why = co_await poll(active, deadline))
+        auto untilActive = poll(active, deadline);
+        if (auto why = co_await untilActive)
             co_return why;
         WindowDriver(*window()).pressBack();
         co_return std::nullopt;
@@ -381,7 +389,8 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
     case K::scroll:
     case K::turn: {
         const Check shown = findItem(step.target, Reach::none);
-        if (auto why = co_await poll(shown, deadline))
+        auto untilShown = poll(shown, deadline);
+        if (auto why = co_await untilShown)
             co_return why;
         QQuickWindow *w = window();
         if (!w || !found)
@@ -398,7 +407,8 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
 
     case K::drag: {
         const Check draggable = findItem(step.target, Reach::drag);
-        if (auto why = co_await poll(draggable, deadline))
+        auto untilDraggable = poll(draggable, deadline);
+        if (auto why = co_await untilDraggable)
             co_return why;
         QQuickWindow *w = window();
         if (!w || !found)
@@ -427,7 +437,8 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
                 return QStringLiteral("no (further) call of %1 came").arg(step.target);
             return QStringLiteral("%1 came with other arguments: %2").arg(step.target, seen.join(QStringLiteral("; ")));
         };
-        co_return co_await poll(called, deadline);
+        auto untilCalled = poll(called, deadline);
+        co_return co_await untilCalled;
     }
 
     case K::expectRequest: {
@@ -441,7 +452,8 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
                 return std::nullopt;
             return QStringLiteral("the module did not ask to close");
         };
-        co_return co_await poll(closed, deadline);
+        auto untilClosed = poll(closed, deadline);
+        co_return co_await untilClosed;
     }
 
     case K::answer: {
@@ -450,7 +462,8 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
                 return std::nullopt;
             return QStringLiteral("no call of %1 waits for an answer").arg(step.target);
         };
-        co_return co_await poll(answered, deadline);
+        auto untilAnswered = poll(answered, deadline);
+        co_return co_await untilAnswered;
     }
 
     case K::send: {
@@ -464,7 +477,8 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
                 return QStringLiteral("the module answered with an error: ") + *call.error;
             return std::nullopt;
         };
-        co_return co_await poll(taken, deadline);
+        auto untilTaken = poll(taken, deadline);
+        co_return co_await untilTaken;
     }
 
     case K::screenshot: {
@@ -514,7 +528,8 @@ QCoro::Task<std::optional<QString>> JourneyRunner::expectRequest(const JourneySt
         }
         if (Clock::now() >= deadline)
             co_return QStringLiteral("no (further) such request reached the sandbox");
-        co_await QCoro::sleepFor(100ms);
+        auto pausing = QCoro::sleepFor(100ms);
+        co_await pausing;
     }
 }
 

@@ -64,7 +64,8 @@ QCoro::Task<> prepareAndStart(Json orderStatus, host::SandboxControl &sandbox)
             std::fprintf(stderr, "corvela-host: cannot stage the sandbox: %s\n", e.what());
         }
     }
-    co_await corvela::main();
+    auto running = corvela::main();
+    co_await running;
 }
 
 // The value of `--name VALUE` before the application parses its arguments, or nothing.

@@ -62,7 +62,8 @@ QCoro::Task<Json> PaymentPicker::pick(QString title)
     if (!window)
         co_return Json(nullptr);
     connect(window.get(), SIGNAL(chosen(int)), this, SIGNAL(finished(int)));
-    const int index = co_await qCoro(this, &PaymentPicker::finished);
+    auto finished = qCoro(this, &PaymentPicker::finished);
+    const int index = co_await finished;
     if (!self)
         co_return Json(nullptr);
     window.release()->deleteLater();

@@ -66,7 +66,8 @@ ProfileHost::ProfileHost(HostProfile profile, bool unattended, std::function<voi
                 const qsizetype index = self->m_calls.size();
                 self->m_calls.append(HostCall::made(method, line["arguments"], false));
                 try {
-                    const QVariant result = co_await self->answer(method, arguments, index);
+                    auto answering = self->answer(method, arguments, index);
+                    const QVariant result = co_await answering;
                     line["answer"] = toJson(result);
                     self->finish(index, line["answer"], std::nullopt);
                     print(line);
@@ -166,7 +167,8 @@ QCoro::Task<QVariant> ProfileHost::answer(QString method, QVariant arguments, qs
         if (m_unattended)
             co_return jsonText(m_profile.paymentChoice);
         QPointer self(this);
-        const Json choice = co_await m_picker.pick(QStringLiteral("Pay with"));
+        auto picking = m_picker.pick(QStringLiteral("Pay with"));
+        const Json choice = co_await picking;
         if (!self)
             co_return QVariant();
         co_return QString::fromStdString(choice.dump());
@@ -202,8 +204,8 @@ QCoro::Task<> ProfileHost::callModule(QString method, QVariant argument)
     const qsizetype index = m_calls.size();
     m_calls.append(HostCall::made(method, line["arguments"], true));
     try {
-        const QVariant result =
-            co_await m_connection->callModule(QStringLiteral("channelFromNative"), method, argument);
+        auto answering = m_connection->callModule(QStringLiteral("channelFromNative"), method, argument);
+        const QVariant result = co_await answering;
         line["answer"] = toJson(result);
         if (self)
             finish(index, line["answer"], std::nullopt);

@@ -41,7 +41,11 @@ QCoro::Task<Json> SandboxControl::send(QByteArray verb, QString path, QByteArray
     const auto later = [](QNetworkReply *r) { r->deleteLater(); };
     const std::unique_ptr<QNetworkReply, decltype(later)> reply(m_network.sendCustomRequest(request, verb, body),
                                                                 later);
-    co_await qCoro(reply.get()).waitForFinished();
+    // The reply's wrapper and its task are named locals: g++ 12 miscounts what a temporary owns
+    // inside co_await.
+    auto awaitedReply = qCoro(reply.get());
+    auto finishing = awaitedReply.waitForFinished();
+    co_await finishing;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray answer = reply->isOpen() ? reply->readAll() : QByteArray();
     if (reply->error() != QNetworkReply::NoError && status == 0)

@@ -43,7 +43,8 @@ QString at(QPointF p)
 QCoro::Task<> settle(QPointer<QQuickItem> item, WindowDriver::Clock::time_point deadline)
 {
     do {
-        co_await QCoro::sleepFor(30ms);
+        auto pausing = QCoro::sleepFor(30ms);
+        co_await pausing;
     } while (item && item->property("moving").toBool() && WindowDriver::Clock::now() < deadline);
 }
 
@@ -125,11 +126,13 @@ QCoro::Task<> WindowDriver::drag(QPointF from, QPointF by)
     constexpr int frames = 8;
     sendMouse(QEvent::MouseButtonPress, from, true);
     for (int i = 1; i <= frames; ++i) {
-        co_await QCoro::sleepFor(16ms);
+        auto frame = QCoro::sleepFor(16ms);
+        co_await frame;
         sendMouse(QEvent::MouseMove, from + by * i / frames, true);
     }
     // Lifted after holding still, the finger leaves no fling behind.
-    co_await QCoro::sleepFor(120ms);
+    auto holding = QCoro::sleepFor(120ms);
+    co_await holding;
     sendMouse(QEvent::MouseButtonRelease, from + by, false);
 }
 
@@ -169,8 +172,10 @@ QCoro::Task<std::optional<QString>> WindowDriver::scrollTo(QQuickItem *list, QSt
         const QPointF before(guard->property("contentX").toReal(), guard->property("contentY").toReal());
         const qreal span = 0.8 * (horizontal ? area.width() : area.height()) * direction;
         const QPointF by = horizontal ? QPointF(-span, 0) : QPointF(0, -span);
-        co_await drag(area.center() - by / 2, by);
-        co_await settle(guard, deadline);
+        auto dragging = drag(area.center() - by / 2, by);
+        co_await dragging;
+        auto settling = settle(guard, deadline);
+        co_await settling;
         if (!guard)
             break;
         const QPointF after(guard->property("contentX").toReal(), guard->property("contentY").toReal());
@@ -199,8 +204,10 @@ QCoro::Task<std::optional<QString>> WindowDriver::turnTo(QQuickItem *tumbler, QS
             co_return QStringLiteral("the time ran out; it reads %1").arg(current());
         const int before = guard->property("currentIndex").toInt();
         const int rows = qMax(1, guard->property("visibleItemCount").toInt());
-        co_await drag(centreOf(*guard), QPointF(0, -guard->height() / rows * direction));
-        co_await settle(guard, deadline);
+        auto dragging = drag(centreOf(*guard), QPointF(0, -guard->height() / rows * direction));
+        co_await dragging;
+        auto settling = settle(guard, deadline);
+        co_await settling;
         if (!guard)
             break;
         if (guard->property("currentIndex").toInt() == before) {
