@@ -162,7 +162,10 @@ private Q_SLOTS:
     {
         test::LogCapture log;
         int result = 0;
-        startDetached([](int *out) -> QCoro::Task<> { *out = co_await later(5, false); }(&result));
+        startDetached([](int *out) -> QCoro::Task<> {
+            auto answering = later(5, false);
+            *out = co_await answering;
+        }(&result));
         startDetached(later(1, true));
         QCOMPARE(result, 0);
         QTRY_COMPARE(result, 5);

@@ -24,7 +24,8 @@ QString call(test::FakeHost &host, const QString &method, const QVariant &argume
 {
     return QCoro::waitFor([](test::FakeHost *host, QString method, QVariant argument) -> QCoro::Task<QString> {
         try {
-            const QVariant answer = co_await host->callModule(method, argument);
+            auto answering = host->callModule(method, argument);
+            const QVariant answer = co_await answering;
             co_return answer.isValid() ? QStringLiteral("answered ") + answer.toString() : QString();
         } catch (const std::exception &e) {
             co_return QString::fromUtf8(e.what());

@@ -18,7 +18,9 @@ FakeHost::FakeHost()
                         QTimer timer;
                         timer.setSingleShot(true);
                         timer.start(reply.delayMs);
-                        co_await qCoro(timer).waitForTimeout();
+                        const auto waiting = qCoro(timer);
+                        auto elapsed = waiting.waitForTimeout();
+                        co_await elapsed;
                     }
                     co_return reply.value;
                 }((*responder)(arguments));

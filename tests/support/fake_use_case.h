@@ -23,7 +23,11 @@ inline QCoro::Task<> pause(std::chrono::milliseconds delay)
     QTimer timer;
     timer.setSingleShot(true);
     timer.start(delay);
-    co_await qCoro(timer).waitForTimeout();
+    // The timer's wrapper and its task are named locals: g++ 12 miscounts what a temporary owns
+    // inside co_await.
+    const auto waiting = qCoro(timer);
+    auto elapsed = waiting.waitForTimeout();
+    co_await elapsed;
 }
 
 template<typename T> class AnswerQueue
@@ -65,7 +69,8 @@ protected:
     {
         QStringList *const out = timeline;
         const QString label = name + QStringLiteral(" done");
-        co_await pause(answer.delay);
+        auto delayed = pause(answer.delay);
+        co_await delayed;
         if (out)
             out->append(label);
         co_return answer.result;

@@ -71,7 +71,7 @@ class ApiServicesTest : public QObject
     // return, so the call runs inside the catching wrapper.
     template<typename Call> std::shared_ptr<const HttpClientError> httpFailure(Call call)
     {
-        const DataState<Unit> result = QCoro::waitFor(handleException([&]() -> QCoro::Task<> { co_await call(); }));
+        const DataState<Unit> result = QCoro::waitFor(handleException([&] { return discardValue(call()); }));
         return std::dynamic_pointer_cast<const HttpClientError>(result.error());
     }
 
@@ -429,19 +429,19 @@ private Q_SLOTS:
         const QString key = sandbox->settings().placesKey;
         const DataState<Unit> result = QCoro::waitFor(handleException([&]() -> QCoro::Task<> {
             if (call == QLatin1String("orders"))
-                co_await api->getOrders(QStringLiteral("_id"), QStringLiteral("PAYING"));
-            else if (call == QLatin1String("detail"))
-                co_await api->getOrderDetail(QStringLiteral("ord_000001"));
-            else if (call == QLatin1String("services"))
-                co_await api->getServiceList(10.77, 106.7, QStringLiteral("RIDE"));
-            else if (call == QLatin1String("reverse"))
-                co_await geo->getGeoLocation(10.77, 106.7, QStringLiteral("corvela"), QStringLiteral("VN"), 10.0);
-            else if (call == QLatin1String("nearby"))
-                co_await geo->getNearByLocation(10.77, 106.7);
-            else if (call == QLatin1String("place"))
-                co_await api->getPlaceDetail(QStringLiteral("plc_00002"), key, {}, {}, {}, {});
-            else
-                co_await api->eta(10.77, 106.7, 10.78, 106.71);
+                return discardValue(api->getOrders(QStringLiteral("_id"), QStringLiteral("PAYING")));
+            if (call == QLatin1String("detail"))
+                return discardValue(api->getOrderDetail(QStringLiteral("ord_000001")));
+            if (call == QLatin1String("services"))
+                return discardValue(api->getServiceList(10.77, 106.7, QStringLiteral("RIDE")));
+            if (call == QLatin1String("reverse"))
+                return discardValue(
+                    geo->getGeoLocation(10.77, 106.7, QStringLiteral("corvela"), QStringLiteral("VN"), 10.0));
+            if (call == QLatin1String("nearby"))
+                return discardValue(geo->getNearByLocation(10.77, 106.7));
+            if (call == QLatin1String("place"))
+                return discardValue(api->getPlaceDetail(QStringLiteral("plc_00002"), key, {}, {}, {}, {}));
+            return discardValue(api->eta(10.77, 106.7, 10.78, 106.71));
         }));
         QVERIFY(result.isFailed());
         QVERIFY(result.error());
@@ -485,7 +485,7 @@ private Q_SLOTS:
         server().inject(rule);
         test::LogCapture log;
         const DataState<Unit> result = QCoro::waitFor(handleException(
-            [&]() -> QCoro::Task<> { co_await api->getOrders(QStringLiteral("_id"), QStringLiteral("PAYING")); }));
+            [&] { return discardValue(api->getOrders(QStringLiteral("_id"), QStringLiteral("PAYING"))); }));
         if (body.startsWith('[')) {
             QVERIFY2(!result.isFailed(), result.error() ? qPrintable(result.error()->message()) : "");
             return;
@@ -507,7 +507,7 @@ private Q_SLOTS:
         test::LogCapture log;
         QStringList failures;
         const auto outcome = [&](auto call) {
-            const DataState<Unit> result = QCoro::waitFor(handleException([&]() -> QCoro::Task<> { co_await call(); }));
+            const DataState<Unit> result = QCoro::waitFor(handleException([&] { return discardValue(call()); }));
             if (result.isFailed())
                 failures.append(result.error()->message());
             return !result.isFailed();

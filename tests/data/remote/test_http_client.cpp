@@ -35,7 +35,8 @@ Result run(HttpClient &client, HttpRequest request)
     Result result;
     QCoro::waitFor([](HttpClient &c, HttpRequest r, Result &out) -> QCoro::Task<> {
         try {
-            out.response = co_await c.send(std::move(r));
+            auto reply = c.send(std::move(r));
+            out.response = co_await reply;
         } catch (const HttpClientError &e) {
             out.error = e;
         }

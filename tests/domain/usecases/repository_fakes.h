@@ -63,7 +63,8 @@ public:
         const auto delay = deleteDelay;
         const auto result = deleteResult;
         QStringList *const out = &log;
-        co_await pause(delay);
+        auto delayed = pause(delay);
+        co_await delayed;
         out->append(QStringLiteral("deleted"));
         co_return result;
     }

@@ -57,7 +57,8 @@ private Q_SLOTS:
         view.setSize({300, 600});
         bool done = false;
         auto waiting = [](MapView &v, bool &flag) -> QCoro::Task<> {
-            co_await v.animateCamera(CameraUpdate::newLatLngZoom({11, 107}, 16), std::chrono::seconds(5));
+            auto moving = v.animateCamera(CameraUpdate::newLatLngZoom({11, 107}, 16), std::chrono::seconds(5));
+            co_await moving;
             flag = true;
         }(view, done);
         QTest::qWait(50);
@@ -70,7 +71,8 @@ private Q_SLOTS:
         auto doomed = std::make_unique<MapView>();
         bool ended = false;
         auto pending = [](MapView &v, bool &flag) -> QCoro::Task<> {
-            co_await v.animateCamera(CameraUpdate::newLatLngZoom({11, 107}, 16), std::chrono::seconds(5));
+            auto moving = v.animateCamera(CameraUpdate::newLatLngZoom({11, 107}, 16), std::chrono::seconds(5));
+            co_await moving;
             flag = true;
         }(*doomed, ended);
         doomed.reset();
