@@ -47,7 +47,8 @@ QCoro::Task<qint64> clientRound(HttpClient &client)
     for (int i = 0; i < requestsPerRound; ++i) {
         HttpRequest request;
         request.path = QStringLiteral("/ping");
-        const HttpResponse response = co_await client.send(request);
+        auto reply = client.send(request);
+        const HttpResponse response = co_await reply;
         if (response.body.isEmpty())
             std::fprintf(stderr, "client request failed\n");
     }
