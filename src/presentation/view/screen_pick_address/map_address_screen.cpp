@@ -10,14 +10,6 @@
 
 namespace corvela {
 
-LatLng shownPosition(const RouteStop &stop)
-{
-    if (const Entrance *entrance = stop.selectedEntrance())
-        if (const auto position = entrance->getLatLng())
-            return *position;
-    return LatLng{stop.lat, stop.lng};
-}
-
 namespace {
 
 // The entrances the wheel and the map offer: a pickup's, when it has any.
@@ -60,7 +52,7 @@ QVariant MapAddressScreen::initialTarget() const
 {
     const PickAddressArguments &arguments = m_settings.arguments;
     if (arguments.routeStop)
-        return QVariant::fromValue(shownPosition(*arguments.routeStop));
+        return QVariant::fromValue(MapUtil::stopPosition(*arguments.routeStop));
     if (arguments.latLng)
         return QVariant::fromValue(*arguments.latLng);
     return {};
@@ -166,7 +158,7 @@ QCoro::Task<> MapAddressScreen::updateMap(std::optional<RouteStop> target)
         controller->addMarkers(markers);
     }
     if (target) {
-        auto moving = view->animateCamera(CameraUpdate::newLatLng(shownPosition(*target)));
+        auto moving = view->animateCamera(CameraUpdate::newLatLng(MapUtil::stopPosition(*target)));
         co_await moving;
     }
     // Only locals from here on: the screen may have gone while the camera moved.
@@ -229,7 +221,7 @@ void MapAddressScreen::takeEntrance(int row)
         return;
     m_target = m_cubit->targetAddress();
     Q_EMIT targetChanged();
-    startDetached(animateMap(shownPosition(*m_target)));
+    startDetached(animateMap(MapUtil::stopPosition(*m_target)));
 }
 
 void MapAddressScreen::confirm(const QString &note)

@@ -154,7 +154,4 @@ private:
     std::unique_ptr<BlocListenerWidget<PickAddressCubit>> m_listener;
 };
 
-// The position a stop is shown at: its selected entrance, else the stop itself.
-LatLng shownPosition(const RouteStop &stop);
-
 } // namespace corvela

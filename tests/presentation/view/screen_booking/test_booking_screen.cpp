@@ -156,6 +156,23 @@ private Q_SLOTS:
         QCOMPARE(s.screen->mapDelayMilliseconds(), 1000);
     }
 
+    void aStopWithAChosenEntranceIsMarkedAtTheEntrance()
+    {
+        // The order goes to the entrance, so the marker and the route line's end must be there
+        // too, not at the middle of the place.
+        Opened s;
+        const SharedRouteStops stops = route(2);
+        (*stops)[1].entrances =
+            QList<Entrance>{{QStringLiteral("South Gate"), QStringLiteral("S"), {10.7601, 106.6610}},
+                            {QStringLiteral("North Gate"), QStringLiteral("N"), {10.7650, 106.6590}, true}};
+        QVERIFY(s.openWith(stops));
+        s.showMap();
+        const QList<MapMarker> markers = s.mapController.markers();
+        QCOMPARE(markers.size(), 2);
+        QCOMPARE(markers[0].position, (LatLng{10.7769, 106.7009}));
+        QCOMPARE(markers[1].position, (LatLng{10.7650, 106.6590}));
+    }
+
     void orderIdShowsNothingUntilTheDetailArrives()
     {
         Opened s;
