@@ -134,8 +134,8 @@ const QList<RouteStop> &recentPlaces()
 bool seedStore(const QString &dataDir)
 {
     // The host points the platform's data folder to <dataDir>/data; the store lives in the
-    // application's folder there.
-    const QString storeDir = QDir(dataDir).filePath(QStringLiteral("data/corvela-host"));
+    // application's folder there, under its maker's name.
+    const QString storeDir = QDir(dataDir).filePath(QStringLiteral("data/Corvela/corvela-host"));
     if (!QDir().mkpath(storeDir))
         return false;
     try {
