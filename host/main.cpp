@@ -282,5 +282,11 @@ int main(int argc, char *argv[])
     firstFrame.reset();
     rootView.reset();
     injector().reset();
+    runner.reset();
+    sandboxServer.reset();
+    // Qt hands some parts of what was just torn down to deleteLater (a Canvas gives up its painted
+    // image and the painter still open on it that way); with the event loop over, nothing would
+    // delete them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return status ? status : code;
 }
