@@ -53,10 +53,15 @@ Rectangle {
         Text {
             x: input.leftPadding
             y: input.topPadding
+            width: input.width - input.leftPadding - input.rightPadding
             visible: input.text.length === 0
             text: field.hint
             color: "#A7B0BA"
             font: input.font
+            // Large text: the hint gets a little smaller, then is cut with an ellipsis.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: Theme.textSize(11)
+            elide: Text.ElideRight
         }
     }
 }

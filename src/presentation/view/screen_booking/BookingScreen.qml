@@ -100,6 +100,9 @@ Rectangle {
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.textSize(14)
                         font.bold: true
+                        // Large text: the label gets a little smaller before it is cut.
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: Theme.textSize(11)
                     }
                     Image {
                         anchors.right: parent.right

@@ -109,6 +109,7 @@ Rectangle {
                     border.color: Theme.divider
                     Accessible.role: Accessible.Button
                     Accessible.name: Shell.localization.tr("home_destination_question")
+                    Accessible.onPressAction: page.screen.selectDestination()
 
                     Image {
                         id: destinationIcon
@@ -159,6 +160,7 @@ Rectangle {
                     color: recentMouse.pressed ? Theme.pressed : "white"
                     Accessible.role: Accessible.Button
                     Accessible.name: recent.name
+                    Accessible.onPressAction: page.screen.selectRecentPlace(recent.index)
 
                     Rectangle {
                         x: 16
@@ -224,6 +226,7 @@ Rectangle {
                 color: savedHeaderMouse.pressed ? Theme.pressed : "white"
                 Accessible.role: Accessible.Button
                 Accessible.name: Shell.localization.tr("home_saved_place")
+                Accessible.onPressAction: page.screen.showSavedPlaceList()
 
                 Text {
                     x: 16
@@ -266,6 +269,8 @@ Rectangle {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 model: page.screen.savedPlaces
+                Accessible.role: Accessible.List
+                Accessible.name: Shell.localization.tr("home_saved_place_list")
 
                 delegate: Item {
                     id: saved
@@ -274,10 +279,13 @@ Rectangle {
                     required property string icon
                     required property bool isAdd
 
-                    width: Theme.textSize(80)
+                    // As wide as its caption needs, from the normal width up to the scaled one: with
+                    // large text, home, work, a saved place and the add item still fit the row.
+                    width: Math.min(Theme.textSize(80), Math.max(80, caption.implicitWidth + 8))
                     height: savedRow.height
                     Accessible.role: Accessible.Button
                     Accessible.name: saved.caption
+                    Accessible.onPressAction: page.screen.selectSavedItem(saved.index)
 
                     Rectangle {
                         id: circle
@@ -317,6 +325,7 @@ Rectangle {
                         }
                     }
                     Text {
+                        id: caption
                         anchors.top: circle.bottom
                         anchors.topMargin: 8
                         x: 4
@@ -372,6 +381,7 @@ Rectangle {
                     border.color: Theme.border
                     Accessible.role: Accessible.Button
                     Accessible.name: Shell.localization.tr("ready_to_book")
+                    Accessible.onPressAction: page.screen.resumePendingOrder()
 
                     MouseArea {
                         id: cardMouse

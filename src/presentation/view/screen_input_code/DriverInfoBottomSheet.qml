@@ -19,6 +19,9 @@ Item {
                 anchors.centerIn: parent
                 width: parent.width - 2 * 56
                 horizontalAlignment: Text.AlignHCenter
+                // Large text takes a second line rather than being cut.
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 text: Shell.localization.tr("confirm_driver")
                 color: Theme.text

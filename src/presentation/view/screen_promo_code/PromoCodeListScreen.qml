@@ -141,6 +141,9 @@ Rectangle {
                     color: "#8A94A0"
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.textSize(15)
+                    // Large text beside the apply button: the hint gets smaller rather than cut.
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: Theme.textSize(11)
                 }
             }
 

@@ -1,10 +1,13 @@
 // The home view offscreen, over its real controller: what it shows empty and filled, in both
-// languages, and the destination box reaching the controller by its accessible name.
+// languages, the destination box reaching the controller by its accessible name, a screen
+// reader's press doing what a tap does, and the saved places row at large text.
 // CORVELA_SCREEN_PNG=<prefix> also saves pictures of each case.
 
+#include "presentation/app_theme.h"
 #include "presentation/view/screen_home/home_screen_rig.h"
 #include "support/view_rig.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -75,6 +78,8 @@ class HomeViewTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void cleanup() { AppTheme::setTextScale(1.0); }
+
     void showsWhatTheControllerHolds_data()
     {
         QTest::addColumn<Language>("language");
@@ -131,6 +136,90 @@ private Q_SLOTS:
         QVERIFY(s.views.tap(s.views.find(QStringLiteral("Where are you going?"))));
         QCOMPARE(s.rig.names().last(), QStringLiteral("/add-location"));
         QCOMPARE(s.rig.trackedActions().last(), QStringLiteral("Tindro_Home_select_dropoff"));
+    }
+
+    // A screen reader activates a control through its press action, not a touch: each control
+    // of the home does then what a tap on it does.
+    void pressActionDoesWhatATapDoes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("destination box") << QStringLiteral("Where are you going?");
+        QTest::newRow("recent place") << QStringLiteral("Ben Thanh Market");
+        QTest::newRow("saved places header") << QStringLiteral("Saved places");
+        QTest::newRow("saved place") << QStringLiteral("Gym");
+        QTest::newRow("add item") << QStringLiteral("New");
+        QTest::newRow("pending order") << QStringLiteral("Ready to book");
+    }
+
+    void pressActionDoesWhatATapDoes()
+    {
+        QFETCH(QString, name);
+        const auto opened = [&name](bool byPress) {
+            Shown s(Language::en);
+            s.fill();
+            s.open();
+            QQuickItem *item = s.views.find(name);
+            if (!item)
+                return QStringList{QStringLiteral("no item named ") + name};
+            const qsizetype before = s.rig.names().size();
+            if (byPress) {
+                QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
+                QAccessibleActionInterface *actions = accessible ? accessible->actionInterface() : nullptr;
+                if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+                    return QStringList{QStringLiteral("no press action")};
+                actions->doAction(QAccessibleActionInterface::pressAction());
+            } else if (!s.views.tap(item)) {
+                return QStringList{QStringLiteral("cannot tap")};
+            }
+            if (!QTest::qWaitFor([&] { return s.rig.names().size() > before; }, 2000))
+                return QStringList{QStringLiteral("nothing opened")};
+            return s.rig.names().mid(before);
+        };
+        const QStringList tapped = opened(false);
+        QVERIFY2(!tapped.first().startsWith(QLatin1String("no")), qPrintable(tapped.join(',')));
+        QCOMPARE(opened(true), tapped);
+    }
+
+    void savedPlacesRowIsANamedList()
+    {
+        Shown s(Language::vi);
+        QVERIFY(s.open());
+        QQuickItem *row = s.views.find(QStringLiteral("Địa điểm đã lưu của bạn"));
+        QVERIFY(row);
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(row);
+        QVERIFY(list);
+        QCOMPARE(list->role(), QAccessible::List);
+    }
+
+    // With the phone's largest text, home, work, a saved place and the add item stay in sight
+    // with their captions whole.
+    void savedPlacesFitAtLargeText_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("en") << Language::en << QStringList({"Home", "Work", "Gym", "New"});
+        QTest::newRow("vi") << Language::vi << QStringList({"Nhà", "Công ty", "Gym", "Mới"});
+    }
+
+    void savedPlacesFitAtLargeText()
+    {
+        QFETCH(Language, language);
+        QFETCH(QStringList, captions);
+        QVERIFY(AppTheme::setTextScale(1.5));
+        Shown s(language);
+        s.fill();
+        QVERIFY(s.open());
+        const QRectF window(QPointF(0, 0), s.views.window()->size());
+        for (const QString &caption : captions) {
+            QQuickItem *item = s.views.find(caption);
+            QVERIFY2(item, qPrintable(caption));
+            const QRectF at = item->mapRectToScene(item->boundingRect());
+            QVERIFY2(window.contains(at),
+                     qPrintable(QStringLiteral("%1 at x %2 to %3").arg(caption).arg(at.left()).arg(at.right())));
+            for (QQuickItem *child : item->childItems())
+                QVERIFY2(!child->property("truncated").toBool(), qPrintable(caption + " is cut"));
+        }
+        s.save(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral("-large-text"));
     }
 };
 
