@@ -1,6 +1,7 @@
-// One row of an address list: an icon, a title and a one-line subtitle, a divider indented to the
-// text; the whole row is one button named after its title. An owner that places something at the
-// right end (a logo) reserves its width with `trailingWidth`.
+// One row of an address list: an icon, a title and a subtitle (one line unless `subtitleLines`
+// says more), a divider indented to the text; the whole row is one button named after its title.
+// An owner that places something at the right end (a logo) reserves its width with
+// `trailingWidth`.
 import QtQuick
 import Corvela.Ride
 
@@ -11,6 +12,7 @@ Rectangle {
     property string subtitle
     property color titleColor: Theme.text
     property real trailingWidth: 0
+    property int subtitleLines: 1
     signal tapped
 
     implicitWidth: 358
@@ -49,8 +51,9 @@ Rectangle {
             width: parent.width
             visible: text !== ""
             text: placeRow.subtitle
+            wrapMode: Text.WordWrap
             elide: Text.ElideRight
-            maximumLineCount: 1
+            maximumLineCount: placeRow.subtitleLines
             color: Theme.subtleText
             font.family: Theme.fontFamily
             font.pixelSize: Theme.textSize(13)

@@ -255,6 +255,8 @@ Rectangle {
                     icon: "qrc:/res/image/ic_search.png"
                     title: Shell.localization.tr("search_keyword", [page.screen.searchText])
                     subtitle: Shell.localization.tr("search_on_google")
+                    // Large text takes a second line rather than being cut.
+                    subtitleLines: 2
                     trailingWidth: 48
                     onTapped: page.screen.searchOnGoogle()
 
