@@ -105,20 +105,22 @@ Column {
                 id: entrance
                 required property int index
                 readonly property string label: widget.entrances[index] ?? ""
-                x: 56
-                width: widget.width - 56
+                // The row spans the block (white under the indent too, and the whole width takes
+                // the tap); its divider and contents start at the indent.
+                width: widget.width
                 height: 44
                 color: entranceMouse.pressed ? Theme.pressed : "white"
                 Accessible.role: Accessible.Button
                 Accessible.name: entrance.label
 
                 Rectangle {
-                    width: parent.width
+                    x: 56
+                    width: parent.width - 56
                     height: 1
                     color: Theme.divider
                 }
                 Rectangle {
-                    x: 4
+                    x: 60
                     anchors.verticalCenter: parent.verticalCenter
                     width: 6
                     height: 6
@@ -126,9 +128,9 @@ Column {
                     color: "#FF7F32"
                 }
                 Text {
-                    x: 20
+                    x: 76
                     anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - 20 - 16
+                    width: parent.width - 76 - 16
                     text: entrance.label
                     elide: Text.ElideRight
                     color: Theme.text
@@ -145,20 +147,20 @@ Column {
 
         Rectangle {
             visible: widget.isMultiEntrance
-            x: 56
-            width: widget.width - 56
+            width: widget.width
             height: 44
             color: toggleMouse.pressed ? Theme.pressed : "white"
             Accessible.role: Accessible.Button
             Accessible.name: toggleText.text
 
             Rectangle {
-                width: parent.width
+                x: 56
+                width: parent.width - 56
                 height: 1
                 color: Theme.divider
             }
             Row {
-                x: 20
+                x: 76
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 6
                 Text {
