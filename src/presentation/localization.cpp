@@ -48,6 +48,12 @@ QString Localization::tr(const QString &key, const QVariantList &args) const
     return text(key, texts);
 }
 
+QString Localization::countText(const QString &key, qint64 count) const
+{
+    const QString one = key + QStringLiteral("_one");
+    return text(count == 1 && m_texts.contains(one) ? one : key, {QString::number(count)});
+}
+
 QString Localization::text(const QString &key, const QStringList &args) const
 {
     const auto it = m_texts.constFind(key);

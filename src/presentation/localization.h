@@ -1,7 +1,8 @@
 #pragma once
 // The user-interface texts of the run's language: translation key -> text, read from
 // res/translations/<language>.json. Arguments fill the "{}" placeholders in order.
-// A key the file lacks shows as the key itself and is logged once.
+// A key the file lacks shows as the key itself and is logged once. A text about a count may have
+// a "<key>_one" form for a count of 1, in the languages whose grammar needs it.
 
 #include "config/language.h"
 
@@ -22,6 +23,9 @@ public:
     // The text of `key` with `args` in its placeholders (views call it as tr(key, [args])).
     Q_INVOKABLE QString tr(const QString &key, const QVariantList &args = {}) const;
     QString text(const QString &key, const QStringList &args = {}) const;
+    // The text of `key` about `count`, which fills its first placeholder: "<key>_one" when the
+    // count is 1 and the language has that form, else the text of `key`.
+    QString countText(const QString &key, qint64 count) const;
 
     Language language() const { return m_language; }
     QString languageCode() const { return corvela::languageCode(m_language); }

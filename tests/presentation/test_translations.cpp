@@ -14,12 +14,14 @@ using namespace corvela;
 
 namespace {
 
-// The keys the module's sources look up: tr("key"...) and localization.text(QStringLiteral("key")...).
+// The keys the module's sources look up: tr("key"...), trCount("key"...) and
+// localization.text(QStringLiteral("key")...).
 QSet<QString> keysUsedBySources()
 {
     const QString src = test::sourcePath(QStringLiteral("src"));
-    static const QRegularExpression use(QStringLiteral("(?:\\btr|[Ll]ocalization(?:\\(\\))?\\s*(?:\\.|->)\\s*text)\\("
-                                                       "\\s*(?:QStringLiteral\\(\\s*)?\"([a-z][a-z0-9_]*)\""));
+    static const QRegularExpression use(
+        QStringLiteral("(?:\\btr(?:Count)?|[Ll]ocalization(?:\\(\\))?\\s*(?:\\.|->)\\s*text)\\("
+                       "\\s*(?:QStringLiteral\\(\\s*)?\"([a-z][a-z0-9_]*)\""));
     QSet<QString> keys;
     QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qml")}, QDir::Files,
                     QDirIterator::Subdirectories);
@@ -45,8 +47,24 @@ private Q_SLOTS:
         const auto en = Localization::loadFile(Localization::filePath(Language::en));
         const auto vi = Localization::loadFile(Localization::filePath(Language::vi));
         QVERIFY(en.size() >= 100);
-        const QSet<QString> enKeys(en.keyBegin(), en.keyEnd());
-        const QSet<QString> viKeys(vi.keyBegin(), vi.keyEnd());
+        // A count's "<key>_one" form is a language's own: it stands beside its key, with the
+        // same placeholders, in the languages that have it.
+        QStringList strayCountForms;
+        const auto withoutCountForms = [&strayCountForms](const QHash<QString, QString> &texts) {
+            QSet<QString> keys;
+            for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+                const QString base = it.key().chopped(it.key().endsWith(QStringLiteral("_one")) ? 4 : 0);
+                if (base == it.key())
+                    keys.insert(base);
+                else if (!texts.contains(base) ||
+                         it->count(QStringLiteral("{}")) != texts.value(base).count(QStringLiteral("{}")))
+                    strayCountForms.append(it.key());
+            }
+            return keys;
+        };
+        const QSet<QString> enKeys = withoutCountForms(en);
+        const QSet<QString> viKeys = withoutCountForms(vi);
+        QCOMPARE(strayCountForms, QStringList());
         QCOMPARE(QSet<QString>(enKeys - viKeys), QSet<QString>());
         QCOMPARE(QSet<QString>(viKeys - enKeys), QSet<QString>());
         for (const auto &key : enKeys) {

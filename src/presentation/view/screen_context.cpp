@@ -28,6 +28,11 @@ QString ScreenContext::tr(const QString &key, const QStringList &args) const
     return m_localization->text(key, args);
 }
 
+QString ScreenContext::trCount(const QString &key, qint64 count) const
+{
+    return m_localization->countText(key, count);
+}
+
 void ScreenContext::afterFirstFrame(QObject *context, std::function<void()> action) const
 {
     if (m_firstFrame)

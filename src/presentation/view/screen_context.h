@@ -33,6 +33,8 @@ public:
     ToastUtil &toasts() const { return *m_toasts; }
     // The text of a translation key.
     QString tr(const QString &key, const QStringList &args = {}) const;
+    // The text of a translation key about a count (Localization::countText).
+    QString trCount(const QString &key, qint64 count) const;
 
     // Runs `action` once the module's window has drawn its first frame (at once when it has, or
     // when no window is on its way), while `context` exists: for what a network answer changes on

@@ -43,8 +43,7 @@ BookingPanel::View BookingPanel::viewOf(const BookingState &state) const
         view.serviceName = service->name;
         view.serviceIconUrl = service->iconUrl;
         if (service->vehicleInfo && service->vehicleInfo->numberOfSeats)
-            view.seatsText = m_context.tr(QStringLiteral("number_of_seats"),
-                                          {QString::number(*service->vehicleInfo->numberOfSeats)});
+            view.seatsText = m_context.trCount(QStringLiteral("number_of_seats"), *service->vehicleInfo->numberOfSeats);
     }
     if (order->eta)
         view.etaText = m_context.tr(QStringLiteral("eta"), {QString::number(*order->eta)});

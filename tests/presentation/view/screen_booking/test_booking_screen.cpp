@@ -33,7 +33,11 @@ struct Opened
     MapView mapView;
     MapWidgetController mapController;
 
-    Opened() { mapView.setSize(QSizeF(390, 600)); }
+    explicit Opened(Language language = Language::en)
+        : rig(language)
+    {
+        mapView.setSize(QSizeF(390, 600));
+    }
 
     BookingScreen *open(const BookingParams &params)
     {
@@ -455,6 +459,30 @@ private Q_SLOTS:
         QVERIFY(s.panel().seatsText().isEmpty());
         QVERIFY(!s.panel().showDot());
         QCOMPARE(s.panel().paymentText(), s.order()->paymentMethod->getDisplayName().toUpper());
+    }
+
+    void panelSeats_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<qint64>("seats");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one, english") << Language::en << qint64(1) << QStringLiteral("1 seat");
+        QTest::newRow("two, english") << Language::en << qint64(2) << QStringLiteral("2 seats");
+        QTest::newRow("one, vietnamese") << Language::vi << qint64(1) << QStringLiteral("1 chỗ");
+    }
+
+    void panelSeats()
+    {
+        QFETCH(Language, language);
+        QFETCH(qint64, seats);
+        QFETCH(QString, shown);
+        Opened s(language);
+        ServiceProvider bike = service(QStringLiteral("bike"));
+        bike.vehicleInfo = VehicleInfo{seats};
+        s.fakes.getServices->clearAnswers();
+        s.fakes.getServices->succeed({bike});
+        QVERIFY(s.openWith(route(2)));
+        QCOMPARE(s.panel().seatsText(), shown);
     }
 
     void tooltipWithOneRequestAppliesIt()
