@@ -43,6 +43,9 @@ public:
 
     // The screen's route; null for a context not made for one, or once the route is gone.
     Route *route() const { return m_route; }
+    // Whether the screen's route is still on the stack. A screen removed while it awaited a push
+    // (one that replaced the stack) is resumed before it is deleted: it checks this and stops.
+    bool onStack() const { return m_route && m_route->navigator(); }
     // Closes the screen's route, handing `result` to whoever opened it; nothing unless it is on top.
     void close(const QVariant &result = {}) const;
 

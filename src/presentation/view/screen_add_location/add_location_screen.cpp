@@ -411,7 +411,8 @@ QCoro::Task<> AddLocationScreen::openConfirmDestination(QList<RouteStop> stops)
     params.routeStops = std::move(stops);
     auto confirming = m_context.navigator().push(RouteNames::confirmDestination, QVariant::fromValue(params));
     const QVariant result = co_await confirming;
-    if (!self)
+    // Booking from the confirmation replaces the stack, this screen with it.
+    if (!self || !m_context.onStack())
         co_return;
     m_isNavigating = false;
     m_currentIndex = 0;
