@@ -277,6 +277,8 @@ int main(int argc, char *argv[])
     }
 
     const int code = app.exec();
+    // A run may end while the module waits for a held call: it gets no answer, and finishes.
+    host.endHeldCalls();
     // The module goes before the application it lives in.
     ModuleHost::attach(nullptr);
     firstFrame.reset();

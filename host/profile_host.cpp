@@ -3,10 +3,13 @@
 #include "core/error.h"
 #include "data/datasources/remote/traffic_log.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace corvela::host {
@@ -69,6 +72,8 @@ ProfileHost::ProfileHost(HostProfile profile, bool unattended, std::function<voi
                     auto answering = self->answer(method, arguments, index);
                     const QVariant result = co_await answering;
                     line["answer"] = toJson(result);
+                    if (self->m_calls[index].endedUnanswered)
+                        line["unanswered"] = true;
                     self->finish(index, line["answer"], std::nullopt);
                     print(line);
                     co_return result;
@@ -107,6 +112,26 @@ bool ProfileHost::answerHeld(const QString &method, const QVariant &answer)
         }
     }
     return false;
+}
+
+void ProfileHost::endHeldCalls()
+{
+    const auto waiting = [this] {
+        return std::any_of(m_calls.cbegin(), m_calls.cend(), [](const HostCall &c) { return c.held && !c.done; });
+    };
+    // A held call resumes on a later loop turn; one that the module makes in answer to a null is
+    // ended in the next round.
+    QDeadlineTimer deadline(1000);
+    while (waiting() && !deadline.hasExpired()) {
+        for (HostCall &call : m_calls) {
+            if (call.held && !call.heldAnswer) {
+                call.heldAnswer = QVariant();
+                call.endedUnanswered = true;
+            }
+        }
+        Q_EMIT heldCallAnswered();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
 }
 
 namespace {

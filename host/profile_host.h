@@ -24,6 +24,7 @@ struct HostCall
     bool toModule = false; // the host called the module ("quickBooking")
     bool held = false;     // waits for a journey's answer
     std::optional<QVariant> heldAnswer;
+    bool endedUnanswered = false; // still held when the host went away
     bool done = false;
     Json answer;                  // when done without an error
     std::optional<QString> error; // when done with one
@@ -56,6 +57,10 @@ public:
     void hold(const QString &method) { m_held.insert(method); }
     // Answers the oldest waiting call of `method` (a JSON text, or null); false when none waits.
     bool answerHeld(const QString &method, const QVariant &answer);
+    // Answers every call still held with null, as a host that goes away would, and runs the
+    // event loop until they are done (a second at most): for the end of a run, while the module
+    // still exists, so that no call of it is left waiting for ever.
+    void endHeldCalls();
 
     // Every call so far, oldest first; "closeModule" is logged as a call too.
     const QList<HostCall> &calls() const { return m_calls; }
