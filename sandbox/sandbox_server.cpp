@@ -1,5 +1,7 @@
 #include "sandbox_server.h"
 
+#include "static_pictures.h"
+
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QPointer>
@@ -130,6 +132,7 @@ QByteArray SandboxServer::settingsJson() const
         {"staging_estimator_host", base + "/eta-stg"},
         {"places_key", m_backend->placesKey().toStdString()},
         {"geocoding_key", m_backend->geocodingKey().toStdString()},
+        {"default_driver_avatar", base + "/" + kPictureMount + "/ride/default_driver_avatar.png"},
     };
     return QByteArray::fromStdString(settings.dump(2));
 }
@@ -224,14 +227,21 @@ bool SandboxServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
 
 SandboxReply SandboxServer::route(const QHttpServerRequest &request, const QStringList &segments)
 {
+    if (!segments.isEmpty() && segments.first() == QLatin1String(kPictureMount)) {
+        if (request.method() != QHttpServerRequest::Method::Get)
+            return SandboxReply::error(405, QStringLiteral("Pictures are read with GET"));
+        return staticPicture(segments.mid(1));
+    }
     SandboxRequest r{methodName(request.method()), segments, queryOf(request.url()), request.headers(), request.body()};
     // Environments put services under mount prefixes ("/gw/stg/...", "/ride/..."): try the path
     // as it is, then without up to three leading segments.
     for (int strip = 0; strip <= 3 && strip < segments.size(); ++strip) {
         r.segments = segments.mid(strip);
         try {
-            if (auto reply = m_backend->handle(r))
+            if (auto reply = m_backend->handle(r)) {
+                reply->body = withLocalPictures(std::move(reply->body), baseUrl());
                 return *reply;
+            }
         } catch (const std::exception &e) {
             return SandboxReply::error(500, QStringLiteral("Sandbox failure: ") + QString::fromUtf8(e.what()));
         }

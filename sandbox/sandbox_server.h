@@ -12,6 +12,7 @@
 //   POST   /__sandbox/orders/<id>/status      {"status"} moves an order along
 //   GET    /__sandbox/redirect/<n>            n redirects, then 200
 //   GET    /__sandbox/large?bytes=N           a JSON text body of N bytes
+// and serves the pictures its answers point at under /static/ (static_pictures.h).
 
 #include "sandbox_backend.h"
 

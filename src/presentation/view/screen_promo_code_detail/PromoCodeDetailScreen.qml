@@ -29,10 +29,25 @@ Rectangle {
             // The code's own texts below say what the banner shows.
             Accessible.ignored: true
         }
+        // Codes come with pictures of any shape (a square voucher as in the list, or a wide
+        // banner): the picture is shown whole, on a wash of its own colours (itself shrunk to a
+        // few pixels and stretched) that fills the strip around it.
+        Image {
+            anchors.fill: parent
+            visible: picture.status === Image.Ready
+            fillMode: Image.PreserveAspectCrop
+            asynchronous: true
+            smooth: true
+            source: picture.source
+            sourceSize.width: 6
+            sourceSize.height: 6
+            Accessible.ignored: true
+        }
         Image {
             id: picture
             anchors.fill: parent
-            fillMode: Image.PreserveAspectCrop
+            anchors.margins: 12
+            fillMode: Image.PreserveAspectFit
             asynchronous: true
             source: page.screen.hasCode ? page.screen.imageUrl : ""
             Accessible.ignored: true
