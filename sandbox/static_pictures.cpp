@@ -38,7 +38,8 @@ SandboxReply staticPicture(const QStringList &segments)
 
 QByteArray withLocalPictures(QByteArray body, const QString &baseUrl)
 {
-    return body.replace(kPictureHost, (baseUrl + QLatin1Char('/') + QLatin1String(kPictureMount) + QLatin1Char('/')).toUtf8());
+    return body.replace(kPictureHost,
+                        (baseUrl + QLatin1Char('/') + QLatin1String(kPictureMount) + QLatin1Char('/')).toUtf8());
 }
 
 } // namespace corvela::sandbox

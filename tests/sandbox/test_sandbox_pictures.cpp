@@ -80,8 +80,9 @@ private Q_SLOTS:
 
     void answersPointAtTheSandbox()
     {
-        const Fetched got = fetch(QUrl(m_server.baseUrl() + QStringLiteral("/ride/api/v3/private/payment/customers/methods/ride")),
-                                  "GET", m_server.backend().currentToken().toUtf8());
+        const Fetched got =
+            fetch(QUrl(m_server.baseUrl() + QStringLiteral("/ride/api/v3/private/payment/customers/methods/ride")),
+                  "GET", m_server.backend().currentToken().toUtf8());
         QCOMPARE(got.status, 200);
         QVERIFY(!got.body.contains(kPictureHost));
         QVERIFY(got.body.contains((m_server.baseUrl() + QStringLiteral("/static/ride/payment/cash.png")).toUtf8()));

@@ -70,6 +70,8 @@ Item {
                     fillMode: Image.PreserveAspectFit
                     // An icon that fails to load leaves its space empty.
                     visible: status === Image.Ready
+                    // The request's name beside it says what it shows.
+                    Accessible.ignored: true
                 }
 
                 Column {
