@@ -25,7 +25,7 @@ public:
     QString text(const QString &key, const QStringList &args = {}) const;
     // The text of `key` about `count`, which fills its first placeholder: "<key>_one" when the
     // count is 1 and the language has that form, else the text of `key`.
-    QString countText(const QString &key, qint64 count) const;
+    Q_INVOKABLE QString countText(const QString &key, qint64 count) const;
 
     Language language() const { return m_language; }
     QString languageCode() const { return corvela::languageCode(m_language); }

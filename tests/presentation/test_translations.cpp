@@ -14,13 +14,13 @@ using namespace corvela;
 
 namespace {
 
-// The keys the module's sources look up: tr("key"...), trCount("key"...) and
+// The keys the module's sources look up: tr("key"...), trCount("key"...), countText("key"...) and
 // localization.text(QStringLiteral("key")...).
 QSet<QString> keysUsedBySources()
 {
     const QString src = test::sourcePath(QStringLiteral("src"));
     static const QRegularExpression use(
-        QStringLiteral("(?:\\btr(?:Count)?|[Ll]ocalization(?:\\(\\))?\\s*(?:\\.|->)\\s*text)\\("
+        QStringLiteral("(?:\\btr(?:Count)?|\\bcountText|[Ll]ocalization(?:\\(\\))?\\s*(?:\\.|->)\\s*text)\\("
                        "\\s*(?:QStringLiteral\\(\\s*)?\"([a-z][a-z0-9_]*)\""));
     QSet<QString> keys;
     QDirIterator it(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qml")}, QDir::Files,

@@ -166,7 +166,7 @@ Column {
                 Text {
                     id: toggleText
                     anchors.verticalCenter: parent.verticalCenter
-                    text: widget.showAllEntrances ? Shell.localization.tr("hide") : Shell.localization.tr("see_all_entrances", [widget.entrances.length - 3])
+                    text: widget.showAllEntrances ? Shell.localization.tr("hide") : Shell.localization.countText("see_all_entrances", widget.entrances.length - 3)
                     color: "#096DD9"
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.textSize(15)

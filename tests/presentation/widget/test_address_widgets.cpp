@@ -285,6 +285,10 @@ private Q_SLOTS:
         QVERIFY(views->find(QStringLiteral("C")));
         QVERIFY(!views->texts().join('|').contains(QStringLiteral("more entrances")));
         QVERIFY(!views->find(QStringLiteral("Hide")));
+
+        QVERIFY(views->place(R"(AddressHaveEntranceWidget {
+            width: 358; title: "Market"; subtitle: "D1"; entrances: ["A", "B", "C", "D"] })"));
+        QVERIFY(views->find(QStringLiteral("See 1 more entrance")));
     }
 
     void pickupCannotChooseThePlaceItself_data()
