@@ -1,6 +1,7 @@
 // The sandbox serves the pictures its answers point at: every picture address in the fixtures
 // (and the default driver photo of its settings) resolves on the sandbox's own origin to a PNG,
-// answers carry those local addresses, and anything else under /static/ is missing.
+// answers carry those local addresses, and anything else under /static/ is missing. Every driver
+// (and so the driver photos) is found by a code the module's digits-only field can take.
 
 #include "sandbox_server.h"
 #include "static_pictures.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -86,6 +88,28 @@ private Q_SLOTS:
         QCOMPARE(got.status, 200);
         QVERIFY(!got.body.contains(kPictureHost));
         QVERIFY(got.body.contains((m_server.baseUrl() + QStringLiteral("/static/ride/payment/cash.png")).toUtf8()));
+    }
+
+    void everyDriverHasACodeTheModuleCanType()
+    {
+        QFile file(QStringLiteral(":/sandbox/fixtures/drivers.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonArray drivers = QJsonDocument::fromJson(file.readAll()).array();
+        QVERIFY(!drivers.isEmpty());
+        const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
+        QStringList codes;
+        for (const QJsonValue &driver : drivers) {
+            const QString code = driver[QLatin1String("code")].toString();
+            QVERIFY2(fourDigits.match(code).hasMatch(), qPrintable(code));
+            QVERIFY2(!codes.contains(code), qPrintable(code));
+            codes.append(code);
+            const Fetched got =
+                fetch(QUrl(m_server.baseUrl() + QStringLiteral("/ride/api/v3/private/supplier/booknow-code/") + code),
+                      "GET", m_server.backend().currentToken().toUtf8());
+            QCOMPARE(got.status, 200);
+            QCOMPARE(QJsonDocument::fromJson(got.body).object().value(QLatin1String("id")),
+                     driver[QLatin1String("wire")][QLatin1String("id")]);
+        }
     }
 
     void otherStaticPathsAreMissing_data()

@@ -232,11 +232,11 @@ private Q_SLOTS:
              QByteArray::fromStdString(place.toJson().dump())},
             {"getDriverInfoBookNow",
              [&] {
-                 QCOMPARE(await(api->getDriverInfoBookNow(QStringLiteral("A7K2"), QStringLiteral("svc_bike"))).id,
+                 QCOMPARE(await(api->getDriverInfoBookNow(QStringLiteral("7142"), QStringLiteral("svc_bike"))).id,
                           std::optional(QStringLiteral("drv_1001")));
              },
              "GET",
-             "/ride/api/v3/private/supplier/booknow-code/A7K2",
+             "/ride/api/v3/private/supplier/booknow-code/7142",
              {{"service_id", "svc_bike"}},
              {}},
             {"queryAutoComplete without source",

@@ -333,7 +333,7 @@ void TestUseCasesSandbox::promoCodePagesAndSingleCodes()
 void TestUseCasesSandbox::driverByBookNowCodeAndTooltipCounter()
 {
     const auto driver =
-        QCoro::waitFor(get<GetDriverInfoBookNowUseCase>()->call({QStringLiteral("A7K2"), QStringLiteral("svc_bike")}));
+        QCoro::waitFor(get<GetDriverInfoBookNowUseCase>()->call({QStringLiteral("7142"), QStringLiteral("svc_bike")}));
     QVERIFY(driver.isSuccess());
     const auto unknown =
         QCoro::waitFor(get<GetDriverInfoBookNowUseCase>()->call({QStringLiteral("ZZZZ"), QStringLiteral("svc_bike")}));

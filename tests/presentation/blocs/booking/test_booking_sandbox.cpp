@@ -120,10 +120,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("malformed");
         QTest::addColumn<QString>("expected"); // after loading on, loading off; "" for nothing
 
-        QTest::newRow("known code") << "A7K2" << false << "driver";
+        QTest::newRow("known code") << "7142" << false << "driver";
         QTest::newRow("refused code") << "ZZZZ" << false << "driver error";
-        QTest::newRow("driver of another service") << "C5P1" << false << "driver error";
-        QTest::newRow("unreadable answer") << "A7K2" << true << "";
+        QTest::newRow("driver of another service") << "5813" << false << "driver error";
+        QTest::newRow("unreadable answer") << "7142" << true << "";
     }
 
     void driverLookups()
