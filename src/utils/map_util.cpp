@@ -131,12 +131,4 @@ LatLngBounds MapUtil::cameraBounds(const QList<LatLng> &points)
             {GeoMath::clampLatitude(north + span), GeoMath::wrapLongitude(east)}};
 }
 
-LatLng MapUtil::stopPosition(const RouteStop &stop)
-{
-    if (const Entrance *entrance = stop.selectedEntrance())
-        if (const auto position = entrance->getLatLng())
-            return *position;
-    return LatLng{stop.lat, stop.lng};
-}
-
 } // namespace corvela

@@ -3,7 +3,7 @@
 // and the camera box that keeps a route in the lower part of the map. The distance and route-line
 // maths are in GeoMath (core/geometry).
 
-#include "domain/entities/route_stop.h"
+#include "core/geometry/lat_lng.h"
 #include "presentation/widget/map/lat_lng_bounds.h"
 #include "presentation/widget/map/map_marker.h"
 
@@ -37,10 +37,6 @@ public:
     // of it below, so the route sits under the controls at the top of the screen. Latitudes are
     // clamped to [-90, 90], longitudes wrapped into [-180, 180). No points give the whole world.
     static LatLngBounds cameraBounds(const QList<LatLng> &points);
-
-    // Where a stop is shown on a map: its selected entrance, else the stop itself (the position
-    // an order sends it at).
-    static LatLng stopPosition(const RouteStop &stop);
 };
 
 } // namespace corvela

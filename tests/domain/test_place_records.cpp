@@ -114,6 +114,10 @@ private Q_SLOTS:
     {
         QCOMPARE(entrance("G", 10.77, 106.7, false).getLatLng(), (LatLng{10.77, 106.7}));
         QCOMPARE((Entrance{"G", "G", {10.77}, false}.getLatLng()), std::nullopt);
+        // A selected entrance without both numbers leaves the stop where it is, on maps and on the wire.
+        const RouteStopModel stop = RouteStopModel::fromEntity(marketStop(QList<Entrance>{{"G", "G", {10.77}, true}}));
+        QCOMPARE(stop.position(), (LatLng{10.0, 106.0}));
+        QCOMPARE(stop.toJson()["lat"].get<double>(), 10.0);
     }
 
     // The label comes from the LAST selected entrance, the sent position from the FIRST.

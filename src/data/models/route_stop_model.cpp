@@ -24,14 +24,12 @@ RouteStopModel RouteStopModel::fromJson(const JsonReader &json)
 
 Json RouteStopModel::toJson() const
 {
-    const Entrance *entrance = selectedEntrance();
-    // An entrance coordinate is [latitude, longitude]; one without two numbers cannot move the stop.
-    const bool atEntrance = entrance && entrance->coordinate.size() >= 2;
+    const LatLng at = position();
     Json out = Json::object();
     out["address"] = toJsonValue(detailWithEntrance());
     out["short_address"] = toJsonValue(nameWithEntrance());
-    out["lat"] = atEntrance ? entrance->coordinate.first() : lat;
-    out["lng"] = atEntrance ? entrance->coordinate.last() : lng;
+    out["lat"] = at.latitude;
+    out["lng"] = at.longitude;
     out["remarks"] = toJsonValue(remarks);
     out["name"] = toJsonValue(name);
     out["mobile"] = toJsonValue(mobile);

@@ -97,6 +97,14 @@ const Entrance *RouteStop::selectedEntrance() const
     return nullptr;
 }
 
+LatLng RouteStop::position() const
+{
+    if (const Entrance *entrance = selectedEntrance())
+        if (const std::optional<LatLng> at = entrance->getLatLng())
+            return *at;
+    return LatLng{lat, lng};
+}
+
 bool RouteStop::operator==(const RouteStop &other) const
 {
     return address == other.address && shortAddress == other.shortAddress && lat == other.lat && lng == other.lng &&

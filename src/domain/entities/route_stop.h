@@ -2,6 +2,7 @@
 // One stop of a route (pickup first): the one location record every layer shares. A stored
 // record of the local database, so it carries its store key once saved.
 
+#include "core/geometry/lat_lng.h"
 #include "domain/entities/entrance.h"
 
 #include <QDateTime>
@@ -58,6 +59,9 @@ public:
     void initDefaultEntrance();
     // The FIRST selected entrance: the position a stop is sent at.
     const Entrance *selectedEntrance() const;
+    // Where the stop stands: at its selected entrance, else at itself (an entrance without both
+    // numbers cannot move it). Maps mark it there and orders send it there.
+    LatLng position() const;
 
     bool operator==(const RouteStop &other) const;
 };

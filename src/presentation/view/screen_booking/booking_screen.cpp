@@ -218,7 +218,7 @@ QCoro::Task<> BookingScreen::drawMarkers()
     m_markerPositions.clear();
     const QList<RouteStop> stops = *m_stops;
     for (int i = 0; i < stops.size() && i < 3; ++i) {
-        const LatLng position = MapUtil::stopPosition(stops[i]);
+        const LatLng position = stops[i].position();
         m_markerPositions.append(position);
         if (i == 0)
             markers.append(MapUtil::createPickupMarker(ratio, position));

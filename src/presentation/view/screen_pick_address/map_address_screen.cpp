@@ -52,7 +52,7 @@ QVariant MapAddressScreen::initialTarget() const
 {
     const PickAddressArguments &arguments = m_settings.arguments;
     if (arguments.routeStop)
-        return QVariant::fromValue(MapUtil::stopPosition(*arguments.routeStop));
+        return QVariant::fromValue(arguments.routeStop->position());
     if (arguments.latLng)
         return QVariant::fromValue(*arguments.latLng);
     return {};
@@ -158,7 +158,7 @@ QCoro::Task<> MapAddressScreen::updateMap(std::optional<RouteStop> target)
         controller->addMarkers(markers);
     }
     if (target) {
-        auto moving = view->animateCamera(CameraUpdate::newLatLng(MapUtil::stopPosition(*target)));
+        auto moving = view->animateCamera(CameraUpdate::newLatLng(target->position()));
         co_await moving;
     }
     // Only locals from here on: the screen may have gone while the camera moved.
@@ -221,7 +221,7 @@ void MapAddressScreen::takeEntrance(int row)
         return;
     m_target = m_cubit->targetAddress();
     Q_EMIT targetChanged();
-    startDetached(animateMap(MapUtil::stopPosition(*m_target)));
+    startDetached(animateMap(m_target->position()));
 }
 
 void MapAddressScreen::confirm(const QString &note)
