@@ -1,6 +1,7 @@
 #include "config/app_config.h"
 
 #include "config/settings.h"
+#include "core/extensions/string_extension.h"
 
 namespace corvela {
 
@@ -16,6 +17,11 @@ AppConfig AppConfig::create(const Json &json, const Settings &settings, const QS
     c.promoCode = r.optText("promo_code");
     c.userAgent = r.optText("user_agent");
     c.language = languageFromConfig(r.optText("language"), deviceLocaleName);
+    // Both go out as header values on every request: a line break in one would add headers.
+    if (hasControlCharacters(c.token))
+        throw AppConfigError(QStringLiteral("\"token\" holds control characters"));
+    if (c.userAgent && hasControlCharacters(*c.userAgent))
+        throw AppConfigError(QStringLiteral("\"user_agent\" holds control characters"));
     return c;
 }
 

@@ -31,7 +31,8 @@ struct AppConfig
     Language language = Language::en;
 
     // Reads the host's JSON object. Throws AppConfigError ("Invalid env param" for an unknown
-    // env) or JsonReadError for a missing or mistyped key.
+    // env; a "token" or "user_agent" holding control characters, which would end the header
+    // line they are sent in) or JsonReadError for a missing or mistyped key.
     static AppConfig create(const Json &json, const Settings &settings,
                             const QString &deviceLocaleName = QLocale::system().name());
 

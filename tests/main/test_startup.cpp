@@ -54,6 +54,15 @@ private Q_SLOTS:
                                     << QStringLiteral("Create app config error: ");
         QTest::newRow("optional key not text")
             << config("{'env':'stg','token':'t','user_id':84901234567}") << QStringLiteral("Create app config error: ");
+        // Sent as header values on every request: a line break would add headers of its own.
+        QTest::newRow("token with CR LF") << config("{'env':'uat','token':'t\\r\\nX-Admin: 1'}")
+                                          << QStringLiteral("Create app config error: \"token\" holds control");
+        QTest::newRow("token with LF") << config("{'env':'uat','token':'t\\nX: 1'}")
+                                       << QStringLiteral("Create app config error: \"token\" holds control");
+        QTest::newRow("user agent with CR") << config("{'env':'uat','token':'t','user_agent':'UA\\rX: 1'}")
+                                            << QStringLiteral("Create app config error: \"user_agent\" holds control");
+        QTest::newRow("user agent with NUL") << config("{'env':'uat','token':'t','user_agent':'UA\\u0000'}")
+                                             << QStringLiteral("Create app config error: \"user_agent\" holds");
     }
     void closesWithoutAUsableConfiguration()
     {

@@ -1,9 +1,13 @@
 #include "data/repositories/order_repository_impl.h"
 
+#include "data/datasources/remote/http_client_error.h"
 #include "data/repositories/repository_mixin.h"
 #include "platform_channel/platform_channel.h"
+#include "utils/logger.h"
 
 #include <QStringList>
+
+#include <exception>
 
 namespace corvela {
 
@@ -44,16 +48,72 @@ QCoro::Task<DataState<Eta>> OrderRepositoryImpl::getETA(double pickupLat, double
     });
 }
 
+namespace {
+
+// Remembers that a creation is on its way, once committed. A store that cannot keep it (a full
+// or read-only disk) does not stop the booking; the pending order is cleared instead, so that it
+// is not offered as ready to book while the order may exist.
+QCoro::Task<> markCreationSent(std::shared_ptr<AppDatabase> database, PendingOrder order)
+{
+    try {
+        auto marking = database->orderDao().markCreationSent(std::move(order));
+        co_await marking;
+        co_return;
+    } catch (...) {
+        Logger::error(QStringLiteral("Error"), errorFromException(std::current_exception()));
+    }
+    try {
+        auto clearing = database->orderDao().deleteAllPendingOrder();
+        co_await clearing;
+    } catch (...) {
+        Logger::error(QStringLiteral("Error"), errorFromException(std::current_exception()));
+    }
+}
+
+// The back end itself refused the order: it does not exist. Statuses of 500 and above may come
+// from a gateway that gave up while the back end went on, and say nothing about the order.
+bool refusedByTheBackEnd(const HttpClientError &error)
+{
+    return error.kind() == HttpClientError::Kind::BadResponse && error.status() >= 400 && error.status() < 500;
+}
+
+QCoro::Task<> forgetCreationSent(std::shared_ptr<AppDatabase> database)
+{
+    try {
+        auto clearing = database->orderDao().clearCreationSent();
+        co_await clearing;
+    } catch (...) {
+        Logger::error(QStringLiteral("Error"), errorFromException(std::current_exception()));
+    }
+}
+
+} // namespace
+
 QCoro::Task<DataState<Order>> OrderRepositoryImpl::createOrder(OrderInfo orderInfo)
 {
-    return handleException([api = m_api, orderInfo = std::move(orderInfo)]() -> QCoro::Task<Order> {
-        return [](std::shared_ptr<ApiServices> api, CreateOrderRequestParams body) -> QCoro::Task<Order> {
-            auto askingHost = PlatformChannel::getAppsFlyerConversionData();
-            body.conversionData = co_await askingHost;
-            auto creating = api->createOrder(std::move(body));
-            const CreateOrderResponse response = co_await creating;
-            co_return response.order;
-        }(api, CreateOrderRequestParams::fromEntity(orderInfo));
+    return handleException([api = m_api, database = m_database, orderInfo = std::move(orderInfo)] {
+        return
+            [](std::shared_ptr<ApiServices> api, std::shared_ptr<AppDatabase> database, CreateOrderRequestParams body,
+               PendingOrder sent) -> QCoro::Task<Order> {
+                auto askingHost = PlatformChannel::getAppsFlyerConversionData();
+                body.conversionData = co_await askingHost;
+                auto marking = markCreationSent(database, std::move(sent));
+                co_await marking;
+                std::exception_ptr refusal;
+                try {
+                    auto creating = api->createOrder(std::move(body));
+                    const CreateOrderResponse response = co_await creating;
+                    co_return response.order;
+                } catch (const HttpClientError &error) {
+                    if (!refusedByTheBackEnd(error))
+                        throw;
+                    refusal = std::current_exception();
+                }
+                auto forgetting = forgetCreationSent(database);
+                co_await forgetting;
+                std::rethrow_exception(refusal);
+            }(api, database, CreateOrderRequestParams::fromEntity(orderInfo),
+                                  orderInfo.toPendingOrder().value_or(PendingOrder{}));
     });
 }
 
@@ -94,6 +154,20 @@ QCoro::Task<DataState<Unit>> OrderRepositoryImpl::savePendingOrder(PendingOrder 
 QCoro::Task<DataState<Unit>> OrderRepositoryImpl::deletePendingOrders()
 {
     return handleException([database = m_database] { return database->orderDao().deleteAllPendingOrder(); });
+}
+
+QCoro::Task<DataState<bool>> OrderRepositoryImpl::isCreationSent()
+{
+    return handleException([database = m_database] {
+        return [](std::shared_ptr<AppDatabase> db) -> QCoro::Task<bool> {
+            co_return db->orderDao().creationSent();
+        }(database);
+    });
+}
+
+QCoro::Task<DataState<Unit>> OrderRepositoryImpl::clearCreationSent()
+{
+    return handleException([database = m_database] { return database->orderDao().clearCreationSent(); });
 }
 
 } // namespace corvela

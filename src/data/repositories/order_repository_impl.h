@@ -31,6 +31,8 @@ public:
     QCoro::Task<DataState<QList<PendingOrder>>> getPendingOrders() override;
     QCoro::Task<DataState<Unit>> savePendingOrder(PendingOrder order) override;
     QCoro::Task<DataState<Unit>> deletePendingOrders() override;
+    QCoro::Task<DataState<bool>> isCreationSent() override;
+    QCoro::Task<DataState<Unit>> clearCreationSent() override;
 
 private:
     std::shared_ptr<ApiServices> m_api;

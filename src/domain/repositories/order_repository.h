@@ -32,7 +32,9 @@ public:
     virtual QCoro::Task<DataState<QList<NearByDriver>>> getNearByDrivers(QString serviceId, double lat, double lng) = 0;
     virtual QCoro::Task<DataState<Eta>> getETA(double pickupLat, double pickupLng, double driverLat,
                                                double driverLng) = 0;
-    // Creates the order with the host app's attribution data attached.
+    // Creates the order with the host app's attribution data attached. Before it is sent, the
+    // store remembers that a creation is on its way; a refusal by the back end forgets it again,
+    // while no answer (or one that cannot be told) leaves the order's existence to be checked.
     virtual QCoro::Task<DataState<Order>> createOrder(OrderInfo orderInfo) = 0;
     virtual QCoro::Task<DataState<OrderDetail>> getOrderDetail(QString orderId) = 0;
     // The user's orders in any of `statuses`.
@@ -41,7 +43,11 @@ public:
 
     virtual QCoro::Task<DataState<QList<PendingOrder>>> getPendingOrders() = 0;
     virtual QCoro::Task<DataState<Unit>> savePendingOrder(PendingOrder order) = 0;
+    // Also forgets a creation sent.
     virtual QCoro::Task<DataState<Unit>> deletePendingOrders() = 0;
+    // Whether an order's creation was sent and the back end has not said yet whether it exists.
+    virtual QCoro::Task<DataState<bool>> isCreationSent() = 0;
+    virtual QCoro::Task<DataState<Unit>> clearCreationSent() = 0;
 };
 
 } // namespace corvela

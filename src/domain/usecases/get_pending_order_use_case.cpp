@@ -2,6 +2,7 @@
 
 #include "core/async/detached.h"
 #include "core/geometry/geo_math.h"
+#include "domain/usecases/get_on_going_orders_use_case.h"
 #include "platform_channel/platform_channel.h"
 
 #include <QDateTime>
@@ -22,6 +23,25 @@ QCoro::Task<bool> isNearUser(PendingOrder order)
     const double meters = GeoMath::distance(user->lat, user->lng, pickup.lat, pickup.lng);
     co_return !(meters > GetPendingOrderUseCase::kMaxDistanceMeters);
 }
+
+// After a creation that was sent and never answered, the order may exist on the back end: the
+// pending order is offered again only once the user's ongoing orders are known and there are
+// none. While they cannot be read, or one is under way, it stays stored and is not offered.
+QCoro::Task<bool> mayBeOffered(std::shared_ptr<OrderRepository> repository)
+{
+    auto askingStore = repository->isCreationSent();
+    const DataState<bool> sent = co_await askingStore;
+    if (sent.isSuccess() && !sent.data())
+        co_return true;
+    GetOnGoingOrdersUseCase ongoingOrders(repository);
+    auto askingBackEnd = ongoingOrders.call();
+    const DataState<QList<Order>> ongoing = co_await askingBackEnd;
+    if (!ongoing.isSuccess() || !ongoing.data().isEmpty())
+        co_return false;
+    startDetached(repository->clearCreationSent());
+    co_return true;
+}
+
 } // namespace
 
 GetPendingOrderUseCase::GetPendingOrderUseCase(std::shared_ptr<OrderRepository> repository)
@@ -30,6 +50,10 @@ GetPendingOrderUseCase::GetPendingOrderUseCase(std::shared_ptr<OrderRepository> 
 
 bool GetPendingOrderUseCase::isRecent(qint64 createdAtMs, qint64 nowMs)
 {
+    // An order made "in the future" was priced while the clock was ahead: its real age is
+    // unknown, so it is not taken for fresh.
+    if (nowMs < createdAtMs)
+        return false;
     const qint64 wholeMinutes = (nowMs - createdAtMs) / 60000; // truncated
     return wholeMinutes <= kMaxAgeMinutes;
 }
@@ -45,8 +69,12 @@ QCoro::Task<DataState<PendingOrder>> GetPendingOrderUseCase::call()
     const PendingOrder order = stored.data().first();
     if (isRecent(order.createdAt, QDateTime::currentMSecsSinceEpoch())) {
         auto checkingDistance = isNearUser(order);
-        if (co_await checkingDistance)
-            co_return DataState<PendingOrder>::success(order);
+        if (co_await checkingDistance) {
+            auto checkingSent = mayBeOffered(repository);
+            if (co_await checkingSent)
+                co_return DataState<PendingOrder>::success(order);
+            co_return DataState<PendingOrder>::failed(); // kept until the back end has answered
+        }
     }
 
     startDetached(repository->deletePendingOrders());

@@ -17,11 +17,13 @@ public:
     explicit GetPendingOrderUseCase(std::shared_ptr<OrderRepository> repository);
 
     // The first stored order while it is at most 15 whole minutes old and its pickup is at most
-    // 300 m from where the host app says the user is. A stale order starts the clearing of the
-    // store (not awaited). Every other outcome is a failure without error.
+    // 300 m from where the host app says the user is, and, when its creation was sent without an
+    // answer, once the back end lists no ongoing order of the user. A stale order starts the
+    // clearing of the store (not awaited). Every other outcome is a failure without error.
     QCoro::Task<DataState<PendingOrder>> call() override;
 
-    // Whole minutes from `createdAtMs` to `nowMs`, truncated, at most 15.
+    // Whole minutes from `createdAtMs` to `nowMs`, truncated, at most 15; a negative age (made
+    // while the clock was ahead) is not recent.
     static bool isRecent(qint64 createdAtMs, qint64 nowMs);
 
 private:

@@ -564,6 +564,33 @@ private Q_SLOTS:
         QVERIFY(log.contains(QLatin1String("ConnectionRefusedError")));
     }
 
+    // A gateway that echoes a credential anywhere (an HTML error page, another key, a header) gets
+    // it masked all the same; a refresh token that is absent goes out, and is logged, as null.
+    void trafficLogMasksHeldCredentialsWhereverTheyAppear()
+    {
+        config->refreshToken = std::nullopt;
+        const QString token = config->token;
+        const QByteArray html = "<html><body>Bad gateway for Bearer " + token.toUtf8() + "</body></html>";
+        const QByteArray json = "{\"data\":{\"access_token\":\"" + token.toUtf8() + "\",\"refreshToken\":\"" +
+                                token.toUtf8() + "\",\"echo\":\"?t=" + QUrl::toPercentEncoding(token + "/") + "\"}}";
+        for (const QByteArray &body : {html, json}) {
+            sandbox::InjectRule rule;
+            rule.path = savedPlacesPath;
+            rule.status = 502;
+            rule.body = body;
+            rule.contentType = body == html ? "text/html" : "application/json";
+            server().inject(rule);
+            QVERIFY(run(*client, get(savedPlacesPath)).error);
+        }
+        server().expireTokens();
+        run(*client, get(savedPlacesPath)); // 401, and a refresh with no refresh token
+
+        const QString log = traffic.join(QLatin1Char('\n'));
+        QVERIFY2(!log.contains(token), qPrintable(log));
+        QVERIFY2(log.contains(QLatin1String("Bad gateway for Bearer ***")), qPrintable(log));
+        QVERIFY2(log.contains(QLatin1String("\"refresh_token\":null")), qPrintable(log));
+    }
+
     void maskBody_data()
     {
         QTest::addColumn<QByteArray>("body");
@@ -591,6 +618,12 @@ private Q_SLOTS:
         QTest::newRow("cut short, long escaped value")
             << "{\"token\":\"" + longEscapes + "\",\"x\":1" << j("{'token':'***','x':1");
         QTest::newRow("repeated key") << j("{'token':'a','token':'b'}") << j("{'token':'***','token':'***'}");
+        QTest::newRow("other names of tokens") << j("{'access_token':'a','refreshToken':'b','accessToken':'c'}")
+                                               << j("{'access_token':'***','refreshToken':'***','accessToken':'***'}");
+        QTest::newRow("null stays null") << j("{'token':'a','refresh_token':null}")
+                                         << j("{'token':'***','refresh_token':null}");
+        QTest::newRow("null stays null, cut short")
+            << j("{'refresh_token':null,'token':'a'") << j("{'refresh_token':null,'token':'***'");
         QTest::newRow("card number keeps its last four")
             << j("[{'extra_data':{'card_type':'VISA','card_number':'4111111111111111'}}]")
             << j("[{'extra_data':{'card_type':'VISA','card_number':'***1111'}}]");

@@ -31,6 +31,7 @@ public:
     DataState<Unit> deleteResult = DataState<Unit>::success(Unit{});
     QList<PendingOrder> saved;
 
+    bool creationSent = false;
     QList<QList<OrderStatus>> statusAsks;
     DataState<QList<Order>> orders = DataState<QList<Order>>::success({});
 
@@ -72,6 +73,13 @@ public:
     {
         statusAsks.append(statuses);
         co_return orders;
+    }
+    QCoro::Task<DataState<bool>> isCreationSent() override { co_return DataState<bool>::success(creationSent); }
+    QCoro::Task<DataState<Unit>> clearCreationSent() override
+    {
+        log.append(QStringLiteral("sent cleared"));
+        creationSent = false;
+        co_return DataState<Unit>::success(Unit{});
     }
 
     // Not used by the use cases under test here.

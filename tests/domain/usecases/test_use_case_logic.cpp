@@ -115,6 +115,8 @@ private Q_SLOTS:
     void pendingOrderIsOfferedOnlyWhileFreshAndNear_data();
     void pendingOrderIsOfferedOnlyWhileFreshAndNear();
     void pendingOrderHostFailureLetsTheDistanceCheckPass();
+    void pendingOrderSentWithoutAnswerWaitsForTheBackEnd_data();
+    void pendingOrderSentWithoutAnswerWaitsForTheBackEnd();
     void pendingOrderReadFailuresAreSilent();
     void stalePendingOrderAnswersBeforeTheStoreIsCleared();
     void savePendingOrderDeletesFirstAndWaits();
@@ -194,6 +196,9 @@ void TestUseCaseLogic::pendingOrderIsOfferedOnlyWhileFreshAndNear_data()
     QTest::newRow("15 min 59 s old") << now - 15 * minute - 59000 << nowhere << true;
     QTest::newRow("16 min old") << now - 16 * minute << nowhere << false;
     QTest::newRow("stored without creation time") << qint64(0) << nowhere << false;
+    // Priced while the clock was ahead, read after it was put right: its age is unknown.
+    QTest::newRow("made 2 h in the future") << now + 120 * minute << nowhere << false;
+    QTest::newRow("made 30 s in the future") << now + 30000 << nowhere << false;
     QTest::newRow("just made, user at the pickup") << now << QVariant(hostLocation(kPickupLat, kPickupLng)) << true;
     QTest::newRow("user 300 m away") << now << QVariant(hostLocation(latitudeAtMost(300), kPickupLng)) << true;
     QTest::newRow("user 301 m away") << now << QVariant(hostLocation(latitudeAtMost(301), kPickupLng)) << false;
@@ -234,6 +239,43 @@ void TestUseCaseLogic::pendingOrderHostFailureLetsTheDistanceCheckPass()
     QVERIFY(result.isSuccess());
     QVERIFY(!log.errors.isEmpty());
     QVERIFY(log.errors.first().contains(QStringLiteral("location unavailable")));
+}
+
+// The creation of an order was sent and never answered (the app was killed meanwhile): the order
+// may exist, so the pending copy waits for the back end's list of ongoing orders.
+void TestUseCaseLogic::pendingOrderSentWithoutAnswerWaitsForTheBackEnd_data()
+{
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<QString>("ongoing"); // "none", "one", "fails"
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<int>("orderLookups");
+    QTest::newRow("nothing sent: no lookup") << false << "fails" << true << 0;
+    QTest::newRow("sent, the lookup fails") << true << "fails" << false << 1;
+    QTest::newRow("sent, the order is under way") << true << "one" << false << 1;
+    QTest::newRow("sent, no ongoing order") << true << "none" << true << 1;
+}
+
+void TestUseCaseLogic::pendingOrderSentWithoutAnswerWaitsForTheBackEnd()
+{
+    QFETCH(bool, sent);
+    QFETCH(QString, ongoing);
+    QFETCH(bool, offered);
+    QFETCH(int, orderLookups);
+    FakeHost host;
+    auto repository = std::make_shared<FakeOrderRepository>();
+    repository->creationSent = sent;
+    repository->pending = DataState<QList<PendingOrder>>::success({pendingOrder(QDateTime::currentMSecsSinceEpoch())});
+    if (ongoing == QLatin1String("fails"))
+        repository->orders = DataState<QList<Order>>::failed(std::make_shared<PlainError>(QStringLiteral("503")));
+    else if (ongoing == QLatin1String("one"))
+        repository->orders = DataState<QList<Order>>::success({order(QStringLiteral("o1"), QStringLiteral("RIDE"))});
+    const auto result = QCoro::waitFor(GetPendingOrderUseCase(repository).call());
+    QCOMPARE(result.isSuccess(), offered);
+    QVERIFY(!result.error());
+    QCOMPARE(repository->statusAsks.size(), orderLookups);
+    QVERIFY(!repository->log.contains(QStringLiteral("delete"))); // kept stored either way
+    // Once the back end has said there is no such order, the mark goes.
+    QCOMPARE(repository->creationSent, sent && !offered);
 }
 
 void TestUseCaseLogic::pendingOrderReadFailuresAreSilent()

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void bookingRoadFromServicesToOngoingOrder();
     void arrivalTimeOfTheNearestDriver();
     void lastUsedPaymentMethodIsTheDefault();
+    void orderSentWithoutAnswerHoldsThePendingOrderBack();
     void pendingOrderIsKeptAloneAndCleared();
     void placesSearchDetailAndAddress();
     void savedPlacesAndRecentStops();
@@ -194,6 +195,55 @@ void TestUseCasesSandbox::lastUsedPaymentMethodIsTheDefault()
     QVERIFY(methods.isSuccess());
     for (const PaymentMethod &m : methods.data())
         QCOMPARE(m.isDefault, m.code == QLatin1String("WALLET"));
+}
+
+// The creation of an order is on its way (the back end holds its answer) when the module is
+// opened again: the pending order is not offered while the back end cannot say whether the order
+// exists, nor once it lists the order as under way. A refusal by the back end lets it be offered.
+void TestUseCasesSandbox::orderSentWithoutAnswerHoldsThePendingOrderBack()
+{
+    m_app->host().answer(QStringLiteral("getCurrentLocation"), QVariant());
+    const auto services = QCoro::waitFor(get<GetServiceListUseCase>()->call({kPickup.lat, kPickup.lng}));
+    const auto methods = QCoro::waitFor(get<GetOrderPaymentMethodUseCase>()->call());
+    QVERIFY(services.isSuccess() && methods.isSuccess());
+    OrderInfo info(std::nullopt, QList<RouteStop>{kPickup, kDropOff},
+                   OrderInfoExtras{.service = services.data().first(), .paymentMethod = methods.data().first()});
+    const auto estimate = QCoro::waitFor(get<EstimateFeeUseCase>()->call(info));
+    for (const EstimatedFeeData &entry : estimate.data())
+        if (entry.serviceId == info.service->id)
+            info.estimatedFee = entry.data;
+    QVERIFY(info.isValid());
+    QVERIFY(QCoro::waitFor(get<SavePendingOrderUseCase>()->call(*info.toPendingOrder())).isSuccess());
+    const auto offered = [] { return QCoro::waitFor(get<GetPendingOrderUseCase>()->call()).isSuccess(); };
+    const auto failOrderList = [this] {
+        sandbox::InjectRule rule;
+        rule.path = QStringLiteral("/api/v3/public/order/list");
+        rule.status = 503;
+        m_app->server().inject(rule);
+    };
+
+    sandbox::InjectRule held;
+    held.path = QStringLiteral("/api/v3/private/order/create");
+    held.delayMs = 1500;
+    m_app->server().inject(held);
+    QCoro::Task<DataState<Order>> creating = get<CreateOrderUseCase>()->call(info);
+    QTRY_COMPARE(m_app->server().requestsTo(QStringLiteral("/api/v3/private/order/create")).size(), 1);
+    failOrderList();
+    QVERIFY(!offered()); // the order may exist and the back end cannot tell
+    const DataState<Order> created = QCoro::waitFor(std::move(creating));
+    QVERIFY(created.isSuccess());
+    QVERIFY(!offered()); // killed before the pending copy went: the order is listed as under way
+
+    // The back end refuses a creation: no such order, the pending one may be booked.
+    sandbox::InjectRule refused;
+    refused.path = QStringLiteral("/api/v3/private/order/create");
+    refused.status = 400;
+    refused.body = QByteArray("{\"title\":\"Lỗi\",\"description\":\"Dịch vụ tạm ngưng\"}");
+    m_app->server().inject(refused);
+    QVERIFY(QCoro::waitFor(get<CreateOrderUseCase>()->call(info)).isFailed());
+    failOrderList();
+    QVERIFY(offered());
+    QVERIFY(QCoro::waitFor(get<DeletePendingOrdersUseCase>()->call()).isSuccess());
 }
 
 void TestUseCasesSandbox::pendingOrderIsKeptAloneAndCleared()

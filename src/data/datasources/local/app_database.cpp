@@ -41,11 +41,16 @@ QCoro::Task<void> AppDatabase::initDb()
     auto pendingOrders = co_await openingPendingOrders;
     if (alive.expired())
         throw closed();
+    auto openingSentOrders = Box<PendingOrder>::open(m_store, QStringLiteral("pending_order_sent"));
+    auto sentOrders = co_await openingSentOrders;
+    if (alive.expired())
+        throw closed();
     m_routeStops = std::move(routeStops);
     m_autoComplete = std::move(autoComplete);
     m_pendingOrders = std::move(pendingOrders);
+    m_sentOrders = std::move(sentOrders);
     m_autoCompleteDao = std::make_unique<AutoCompleteDao>(*m_routeStops);
-    m_orderDao = std::make_unique<OrderDao>(*m_pendingOrders);
+    m_orderDao = std::make_unique<OrderDao>(*m_pendingOrders, *m_sentOrders);
 }
 
 AutoCompleteDao &AppDatabase::autoCompleteDao()

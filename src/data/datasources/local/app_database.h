@@ -39,6 +39,7 @@ private:
     std::unique_ptr<Box<RouteStop>> m_routeStops;
     std::unique_ptr<Box<AutoCompleteProperties>> m_autoComplete;
     std::unique_ptr<Box<PendingOrder>> m_pendingOrders;
+    std::unique_ptr<Box<PendingOrder>> m_sentOrders;
     std::unique_ptr<AutoCompleteDao> m_autoCompleteDao;
     std::unique_ptr<OrderDao> m_orderDao;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0); // see initDb

@@ -1,25 +1,13 @@
 #include "data/datasources/remote/credentials_interceptor.h"
 
+#include "core/extensions/string_extension.h"
 #include "core/json/json_reader.h"
 #include "core/json/json_write.h"
 #include "data/datasources/remote/http_client.h"
 #include "data/datasources/remote/http_client_error.h"
 #include "utils/logger.h"
 
-#include <algorithm>
-
 namespace corvela {
-
-namespace {
-
-// Control characters would end the header line early and let the text after them pose as
-// headers of its own.
-bool isHeaderValue(const QString &text)
-{
-    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
-}
-
-} // namespace
 
 void CredentialsInterceptor::onRequest(HttpRequest &request) const
 {
@@ -68,7 +56,7 @@ QCoro::Task<std::optional<HttpResponse>> CredentialsInterceptor::onError(HttpReq
     } catch (const JsonReadError &) {
         co_return std::nullopt;
     }
-    if (!isHeaderValue(token)) {
+    if (hasControlCharacters(token)) {
         Logger::debug(QStringLiteral("Refreshed access token refused: it holds control characters"));
         co_return std::nullopt;
     }

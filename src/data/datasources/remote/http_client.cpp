@@ -96,6 +96,7 @@ HttpClientOptions HttpClientOptions::fromSettings(const Settings &settings)
 {
     HttpClientOptions options;
     options.deadlineMarginMs = settings.httpDeadlineMarginMs;
+    options.serviceKeys = {settings.placesKey, settings.geocodingKey};
     return options;
 }
 
@@ -107,6 +108,15 @@ HttpClient::HttpClient(std::shared_ptr<AppConfig> config, Options options)
 {
     // Redirects are followed per request (see perform); TLS verification stays on.
     m_network->setAutoDeleteReplies(false);
+    m_log.setCredentials([config = std::weak_ptr<const AppConfig>(m_config), keys = m_options.serviceKeys] {
+        QStringList held = keys;
+        if (const auto current = config.lock()) {
+            held.append(current->token);
+            if (current->refreshToken)
+                held.append(*current->refreshToken);
+        }
+        return held;
+    });
 }
 
 HttpClient::~HttpClient() = default;

@@ -32,6 +32,8 @@ struct HttpClientOptions
     int deadlineMarginMs = 60000;
     int maxRedirects = 5;
     qint64 maxBodyBytes = 16 * 1024 * 1024;
+    // The deployment's service keys: masked in the traffic trace wherever they appear.
+    QStringList serviceKeys;
 
     // The defaults with the deployment's deadline margin.
     static HttpClientOptions fromSettings(const Settings &settings);

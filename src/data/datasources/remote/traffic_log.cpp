@@ -16,8 +16,13 @@ namespace {
 
 bool isSecretKey(std::string_view key)
 {
-    return key == "token" || key == "refresh_token";
+    return key == "token" || key == "refresh_token" || key == "access_token" || key == "refreshToken" ||
+           key == "accessToken";
 }
+
+// A held credential shorter than this is masked only where its key names it: masking every
+// occurrence of two letters would leave nothing of the trace to read, and protect nothing.
+constexpr qsizetype shortestMaskedValue = 4;
 
 // A card number keeps its last four characters, enough to tell cards apart; anything shorter or
 // not a text is masked whole.
@@ -35,9 +40,10 @@ void maskJson(Json &value)
 {
     if (value.is_object()) {
         for (auto it = value.begin(); it != value.end(); ++it) {
-            if (isSecretKey(it.key()))
-                it.value() = TrafficLog::mask.toStdString();
-            else if (isCardNumberKey(it.key()))
+            if (isSecretKey(it.key())) {
+                if (!it.value().is_null())
+                    it.value() = TrafficLog::mask.toStdString();
+            } else if (isCardNumberKey(it.key()))
                 it.value() = (it.value().is_string() ? lastFour(QString::fromStdString(it.value().get<std::string>()))
                                                      : TrafficLog::mask)
                                  .toStdString();
@@ -158,6 +164,10 @@ std::optional<QByteArray> maskMembers(const QByteArray &text)
         if (secret != Secret::None) {
             const qsizetype start = skipSpace(text, colon + 1);
             const qsizetype stop = valueEnd(text, start);
+            if (secret == Secret::Whole && QByteArrayView(text).sliced(start, stop - start) == "null") {
+                i = stop; // nothing to hide: null stays null
+                continue;
+            }
             out += QByteArrayView(text).sliced(copied, start - copied);
             out += '"' +
                    (secret == Secret::CardNumber ? cardNumberText(text, start, stop) : TrafficLog::mask).toUtf8() + '"';
@@ -229,10 +239,25 @@ QString TrafficLog::headerLines(const QList<HttpHeader> &headers)
     return out;
 }
 
-void TrafficLog::write(const QString &text) const
+void TrafficLog::write(QString text) const
 {
-    if (m_sink)
-        m_sink(text);
+    if (!m_sink)
+        return;
+    if (m_held) {
+        for (const QString &credential : m_held()) {
+            if (credential.size() >= shortestMaskedValue && !m_seen.contains(credential))
+                m_seen.append(credential);
+        }
+        // Longest first, so that a credential holding another is masked whole.
+        std::sort(m_seen.begin(), m_seen.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    }
+    for (const QString &credential : std::as_const(m_seen)) {
+        const QString escaped = QString::fromStdString(Json(credential.toStdString()).dump()).mid(1).chopped(1);
+        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(credential));
+        for (const QString &form : {credential, escaped, encoded})
+            text.replace(form, mask);
+    }
+    m_sink(text);
 }
 
 void TrafficLog::onRequest(const HttpRequest &request, const QUrl &url) const

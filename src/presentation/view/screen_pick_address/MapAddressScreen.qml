@@ -328,7 +328,12 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             height: parent.height
                             verticalAlignment: TextInput.AlignVCenter
-                            maximumLength: page.screen.noteMaxLength
+                            // The controller keeps the note to its limit in whole characters.
+                            onTextEdited: {
+                                const clipped = page.screen.clippedNote(text);
+                                if (clipped !== text)
+                                    text = clipped;
+                            }
                             clip: true
                             selectByMouse: true
                             color: Theme.text

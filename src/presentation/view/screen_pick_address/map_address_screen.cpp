@@ -2,6 +2,7 @@
 
 #include "core/async/detached.h"
 #include "core/extensions/overloaded.h"
+#include "core/extensions/string_extension.h"
 #include "platform_channel/platform_channel.h"
 #include "presentation/widget/map/map_widget_state.h"
 #include "utils/map_util.h"
@@ -224,11 +225,16 @@ void MapAddressScreen::takeEntrance(int row)
     startDetached(animateMap(m_target->position()));
 }
 
+QString MapAddressScreen::clippedNote(const QString &note) const
+{
+    return clippedToCharacters(note, kNoteMaxLength);
+}
+
 void MapAddressScreen::confirm(const QString &note)
 {
     if (!confirmEnabled())
         return;
-    onConfirmTap(m_target, note.trimmed());
+    onConfirmTap(m_target, clippedNote(note).trimmed());
 }
 
 void MapAddressScreen::change()

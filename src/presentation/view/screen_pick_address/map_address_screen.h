@@ -37,7 +37,6 @@ class MapAddressScreen : public QObject
     Q_PROPERTY(int titlePixelSize READ titlePixelSize CONSTANT)
     Q_PROPERTY(bool titleBold READ titleBold CONSTANT)
     Q_PROPERTY(QString confirmTitle READ confirmTitle CONSTANT)
-    Q_PROPERTY(int noteMaxLength READ noteMaxLength CONSTANT)
     // The centre pin's image (an asset path).
     Q_PROPERTY(QString pinImage READ pinImage CONSTANT)
     // Where the camera starts: a LatLng, or nothing for the map's default.
@@ -84,7 +83,6 @@ public:
     int titlePixelSize() const { return m_settings.titlePixelSize; }
     bool titleBold() const { return m_settings.titleBold; }
     QString confirmTitle() const;
-    static int noteMaxLength() { return kNoteMaxLength; }
     QString pinImage() const;
     QVariant initialTarget() const;
     QString shortAddress() const;
@@ -108,6 +106,9 @@ public:
     Q_INVOKABLE void myLocation();
     // The entrance wheel came to rest on `row`; the choice is taken once the wheel stays there.
     Q_INVOKABLE void entranceSettled(int row);
+    // The note as the field may hold it: its first 100 characters, counted and cut whole (a
+    // field's own length limit counts UTF-16 units and would cut an emoji in half).
+    Q_INVOKABLE QString clippedNote(const QString &note) const;
     // The confirm button with the note field's text.
     Q_INVOKABLE void confirm(const QString &note);
     Q_INVOKABLE void change();

@@ -9,6 +9,7 @@
 #include "presentation/view/screen_pick_address/pick_address_screen.h"
 #include "support/view_rig.h"
 
+#include <QInputMethodEvent>
 #include <QQuickItem>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -145,6 +146,49 @@ private Q_SLOTS:
         QTRY_COMPARE(s.rig.names(), QStringList({"/", "/booking"}));
         const auto booked = s.rig.navigator().top()->argument().value<BookingParams>();
         QCOMPARE(booked.routeStops->first().remarks, std::optional(QStringLiteral("Đợi ở cổng xanh, gần hiệu thuốc")));
+    }
+
+    // The note keeps 100 characters, counted and cut whole: a keyboard's emoji (one character,
+    // two UTF-16 units) that does not fit is left out, never cut in half.
+    void noteKeepsAHundredWholeCharacters_data()
+    {
+        const QString emoji = QStringLiteral("\U0001F600");
+        QTest::addColumn<QString>("typed");    // as it stands before the last commit
+        QTest::addColumn<QString>("commit");   // the keyboard's last commit
+        QTest::addColumn<QString>("expected"); // the remarks the booking gets
+        QTest::newRow("emoji as the 100th character") << QString(99, u'a') << emoji << QString(99, u'a') + emoji;
+        QTest::newRow("emoji past the limit") << QString(100, u'a') << emoji << QString(100, u'a');
+        QTest::newRow("100 emoji fit") << emoji.repeated(99) << emoji << emoji.repeated(100);
+        QTest::newRow("the 101st emoji does not") << emoji.repeated(100) << emoji << emoji.repeated(100);
+    }
+    void noteKeepsAHundredWholeCharacters()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, commit);
+        QFETCH(QString, expected);
+        Shown s(Language::en);
+        BookingParams params;
+        params.routeStops = QList<RouteStop>{stopAt(QStringLiteral("65 Le Loi"), kLat, kLng),
+                                             stopAt(QStringLiteral("Saigon Opera House"), 10.7767, 106.7031)};
+        QVERIFY(s.show<ConfirmDestinationScreen>(
+            RouteNames::confirmDestination, [&](const ScreenContext &context, auto cubit) {
+                return std::make_unique<ConfirmDestinationScreen>(context, cubit, params);
+            }));
+        QQuickItem *note = s.views.find(QStringLiteral("Add a note for the driver"));
+        QVERIFY(note);
+        QVERIFY(s.views.tap(note));
+        QTRY_VERIFY(note->hasActiveFocus());
+        for (const QString &piece : {typed, commit}) {
+            QInputMethodEvent event;
+            event.setCommitString(piece);
+            QCoreApplication::sendEvent(note, &event);
+        }
+        QCOMPARE(note->property("text").toString(), expected);
+        s.views.settle(600); // the confirm button's delay
+        QVERIFY(s.views.tap(s.views.find(QStringLiteral("Confirm pickup location"))));
+        QTRY_COMPARE(s.rig.names(), QStringList({"/", "/booking"}));
+        const auto booked = s.rig.navigator().top()->argument().value<BookingParams>();
+        QCOMPARE(booked.routeStops->first().remarks, std::optional(expected));
     }
 };
 

@@ -18,7 +18,23 @@ QCoro::Task<QList<PendingOrder>> OrderDao::getPendingOrderList() const
 
 QCoro::Task<void> OrderDao::deleteAllPendingOrder()
 {
+    // Both are queued now, in this order, so a save asked for later still comes after them.
     auto clearing = m_box.clear();
+    auto clearingSent = m_sent.clear();
+    co_await clearing;
+    co_await clearingSent;
+}
+
+QCoro::Task<void> OrderDao::markCreationSent(PendingOrder order)
+{
+    order.storeKey.reset();
+    auto writing = m_sent.put(0, std::move(order));
+    co_await writing;
+}
+
+QCoro::Task<void> OrderDao::clearCreationSent()
+{
+    auto clearing = m_sent.clear();
     co_await clearing;
 }
 
