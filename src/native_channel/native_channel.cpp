@@ -1,11 +1,14 @@
 #include "native_channel/native_channel.h"
 
 #include "core/error.h"
+#include "core/extensions/string_extension.h"
 #include "core/json/json_reader.h"
 #include "platform_channel/json_variant.h"
 #include "platform_channel/method_channel.h"
 
 #include "corvela/ride_module.h"
+
+#include <cmath>
 
 namespace corvela {
 
@@ -50,7 +53,19 @@ void NativeChannel::channelMethodFromNative() const
 QList<RouteStop> NativeChannel::readQuickBooking(const QString &text)
 {
     const Json json = parseJson(text.toUtf8());
-    return JsonReader(json).asList(routeStopFromHost);
+    const QList<RouteStop> stops = JsonReader(json).asList(routeStopFromHost);
+    // What cannot be a route is refused here, before any screen shows it or a back end prices it.
+    if (stops.size() > kMaxStops)
+        throw PlatformError(QStringLiteral("quickBooking: a route has a pickup and at most two drop-offs, not %1 stops")
+                                .arg(stops.size()));
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        const RouteStop &stop = stops[i];
+        if (!(std::abs(stop.lat) <= 90) || !(std::abs(stop.lng) <= 180))
+            throw PlatformError(QStringLiteral("quickBooking: stop %1 lies outside the earth's coordinates").arg(i));
+        if (hasControlCharacters(stop.address) || hasControlCharacters(stop.shortAddress))
+            throw PlatformError(QStringLiteral("quickBooking: the address of stop %1 holds control characters").arg(i));
+    }
+    return stops;
 }
 
 } // namespace corvela

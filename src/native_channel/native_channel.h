@@ -25,8 +25,13 @@ public:
     // Throws PlatformError when no host is attached.
     void channelMethodFromNative() const;
 
+    // A pickup and at most two drop-offs.
+    static constexpr qsizetype kMaxStops = 3;
+
     // "quickBooking" with a JSON list of location records: the route, pickup first.
-    // Throws JsonReadError when the text is not such a list.
+    // Throws JsonReadError when the text is not such a list, PlatformError when it cannot be a
+    // route (more than three stops, a latitude beyond 90 or longitude beyond 180 degrees, an
+    // address holding control characters).
     static QList<RouteStop> readQuickBooking(const QString &text);
 
 private:

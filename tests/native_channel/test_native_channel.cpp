@@ -68,6 +68,15 @@ private Q_SLOTS:
         QCOMPARE(stops[1].address, QStringLiteral("Ben Thanh"));
         QCOMPARE(stops[1].lat, 10.772);
         QVERIFY(!stops[1].name && !stops[1].entrances);
+
+        // The edges of a route: three stops, the poles and the date line.
+        QCOMPARE(call(host, QStringLiteral("quickBooking"),
+                      QString::fromUtf8(j("[{'address':'N','short_address':'n','lat':90.0,'lng':180.0},"
+                                          "{'address':'S','short_address':'s','lat':-90.0,'lng':-180.0},"
+                                          "{'address':'Bến Thành','short_address':'Chợ','lat':0.0,'lng':0.0}]"))),
+                 QString());
+        QCOMPARE(pushes.size(), 4);
+        QCOMPARE(pushes[3].argument.value<QList<RouteStop>>().size(), 3);
     }
 
     void badArgumentsFailTheCallAndNavigateNowhere_data()
@@ -83,6 +92,26 @@ private Q_SLOTS:
             QString::fromUtf8(j("[{'address':'a','short_address':'s','lat':1.5,'lng':2.5},{'address':'b'}]")));
         QTest::newRow("not a text") << QVariant(QVariantList{});
         QTest::newRow("number") << QVariant(qint64(3));
+        // What cannot be a route: more than a pickup and two drop-offs, places off the earth,
+        // control characters in what the screens show and the back end receives.
+        const auto stop = [](const char *lat, const char *lng, const char *address = "A") {
+            return QStringLiteral("{\"address\":\"%1\",\"short_address\":\"s\",\"lat\":%2,\"lng\":%3}")
+                .arg(QLatin1String(address), QLatin1String(lat), QLatin1String(lng));
+        };
+        const auto route = [](const QStringList &stops) {
+            return QVariant(QStringLiteral("[") + stops.join(QLatin1Char(',')) + QStringLiteral("]"));
+        };
+        const QString here = stop("10.77", "106.7");
+        QTest::newRow("four stops") << route({here, here, here, here});
+        QTest::newRow("10,000 stops") << route(QStringList(10000, here));
+        QTest::newRow("latitude 95") << route({here, stop("95.0", "106.7")});
+        QTest::newRow("latitude -90.5") << route({stop("-90.5", "106.7")});
+        QTest::newRow("longitude 200") << route({here, stop("10.77", "200.0")});
+        QTest::newRow("longitude -181") << route({stop("10.77", "-181.0")});
+        QTest::newRow("NUL in the address") << route({here, stop("10.77", "106.7", "Ben\\u0000Thanh")});
+        QTest::newRow("line feed in the short address")
+            << QVariant(QString::fromUtf8(j("[{'address':'a','short_address':'Ben\\nThanh','lat':1.5,'lng':2.5}]")));
+        QTest::newRow("escape character in the address") << route({stop("10.77", "106.7", "Ben\\u001bThanh")});
     }
     void badArgumentsFailTheCallAndNavigateNowhere()
     {
@@ -90,7 +119,13 @@ private Q_SLOTS:
         test::FakeHost host;
         int pushes = 0;
         NativeChannel([&](const QString &, const QVariant &) { ++pushes; }).channelMethodFromNative();
-        QVERIFY(!call(host, QStringLiteral("quickBooking"), argument).isEmpty());
+        const QString failure = call(host, QStringLiteral("quickBooking"), argument);
+        QVERIFY(!failure.isEmpty());
+        // A list of complete records that cannot be a route is refused for that, not its shape.
+        if (QByteArray(QTest::currentDataTag()).contains("stop") ||
+            QByteArray(QTest::currentDataTag()).contains("itude") ||
+            QByteArray(QTest::currentDataTag()).contains("address"))
+            QVERIFY2(failure.startsWith(QLatin1String("quickBooking: ")), qPrintable(failure));
         QCOMPARE(pushes, 0);
     }
 

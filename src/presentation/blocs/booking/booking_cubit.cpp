@@ -433,13 +433,17 @@ QCoro::Task<> BookingCubit::getDriverInfoBookNow(QString code, QString serviceId
     if (!guard)
         co_return;
     emit(UILoadingState{false});
-    if (driver.isSuccess()) {
+    // A driver is found only when the answer names one: an answer without the driver's id (an
+    // empty object) would book without the driver.
+    if (driver.isSuccess() && driver.data().id && !driver.data().id->isEmpty()) {
         emit(GetDriverInfoBookNowSuccess{driver.data()});
         co_return;
     }
-    // Only failures of the HTTP exchange are shown; an unreadable answer stays silent.
-    if (const auto failure = std::dynamic_pointer_cast<const HttpExchangeError>(driver.error()))
-        emit(GetDriverInfoBookNowError{failure->httpError()});
+    // Every failed lookup is reported, with the back end's error record when it gave one; the
+    // screen shows its general text for the others (a page that is not JSON, an unreadable or
+    // empty answer, no answer at all).
+    const auto failure = std::dynamic_pointer_cast<const HttpExchangeError>(driver.error());
+    emit(GetDriverInfoBookNowError{failure ? failure->httpError() : HttpError{}});
 }
 
 } // namespace corvela

@@ -87,7 +87,9 @@ public:
     void removeForOtherBookingInfo();
     // Creates the order when it is valid; reports the Book button to analytics either way.
     QCoro::Task<> onBookTap();
-    // GetDriverInfoBookNowSuccess, GetDriverInfoBookNowError for HTTP failures, else nothing.
+    // GetDriverInfoBookNowSuccess for an answer naming a driver (with an id); otherwise
+    // GetDriverInfoBookNowError, with the back end's error record for HTTP failures and an empty
+    // one for the rest.
     QCoro::Task<> getDriverInfoBookNow(QString code, QString serviceId);
 
     void close() override;

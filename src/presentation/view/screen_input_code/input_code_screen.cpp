@@ -105,8 +105,9 @@ void InputCodeScreen::onState(const BookingCubitState &state)
                        showDriverSheet(m_driverInfo);
                    },
                    [this](const GetDriverInfoBookNowError &refused) {
-                       if (refused.error.description)
-                           m_description = *refused.error.description;
+                       const std::optional<QString> &text = refused.error.description;
+                       m_description =
+                           text && !text->isEmpty() ? *text : m_context.tr(QStringLiteral("something_went_wrong"));
                    },
                    [this](const CreateOrderSuccess &created) {
                        // The order exists: the host hears of it, and the module hands control back.

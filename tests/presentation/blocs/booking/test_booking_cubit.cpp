@@ -643,8 +643,11 @@ private Q_SLOTS:
         QTest::newRow("found") << "found" << (cycle + QStringList{QStringLiteral("driver")});
         QTest::newRow("refused code") << "refused" << (cycle + QStringList{QStringLiteral("driver error")});
         QTest::newRow("no network") << "offline" << (cycle + QStringList{QStringLiteral("driver error")});
-        QTest::newRow("unreadable answer") << "unreadable" << cycle;
-        QTest::newRow("failure without error") << "silent" << cycle;
+        // Reported too: the screen shows its general text for them.
+        QTest::newRow("unreadable answer") << "unreadable" << (cycle + QStringList{QStringLiteral("driver error")});
+        QTest::newRow("failure without error") << "silent" << (cycle + QStringList{QStringLiteral("driver error")});
+        // An empty answer names no driver: confirming it would book without one.
+        QTest::newRow("answer without a driver") << "empty" << (cycle + QStringList{QStringLiteral("driver error")});
     }
 
     void driverLookup()
@@ -670,6 +673,8 @@ private Q_SLOTS:
             rig.getDriver->fail(refused);
         else if (outcome == QLatin1String("offline"))
             rig.getDriver->fail(offline);
+        else if (outcome == QLatin1String("empty"))
+            rig.getDriver->succeed(DriverInfoBookNow{});
         else if (outcome == QLatin1String("unreadable"))
             rig.getDriver->fail(std::make_shared<PlainError>(QStringLiteral("missing key 'id'")));
         else
@@ -685,7 +690,7 @@ private Q_SLOTS:
         if (outcome == QLatin1String("refused"))
             QCOMPARE(std::get<GetDriverInfoBookNowError>(rig.cubit->state()).error,
                      (HttpError{std::nullopt, QStringLiteral("No driver has this code")}));
-        if (outcome == QLatin1String("offline"))
+        if (outcome != QLatin1String("found") && outcome != QLatin1String("refused"))
             QCOMPARE(std::get<GetDriverInfoBookNowError>(rig.cubit->state()).error, HttpError{});
     }
 

@@ -118,12 +118,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("malformed");
-        QTest::addColumn<QString>("expected"); // after loading on, loading off; "" for nothing
+        QTest::addColumn<QString>("expected"); // after loading on, loading off
 
         QTest::newRow("known code") << "7142" << false << "driver";
         QTest::newRow("refused code") << "ZZZZ" << false << "driver error";
         QTest::newRow("driver of another service") << "5813" << false << "driver error";
-        QTest::newRow("unreadable answer") << "7142" << true << "";
+        QTest::newRow("unreadable answer") << "7142" << true << "driver error";
     }
 
     void driverLookups()
@@ -144,9 +144,8 @@ private Q_SLOTS:
 
         QCoro::waitFor(cubit->getDriverInfoBookNow(code, QStringLiteral("svc_bike")));
 
-        QStringList sequence{QStringLiteral("initial"), QStringLiteral("loading on"), QStringLiteral("loading off")};
-        if (!expected.isEmpty())
-            sequence.append(expected);
+        const QStringList sequence{QStringLiteral("initial"), QStringLiteral("loading on"),
+                                   QStringLiteral("loading off"), expected};
         QCOMPARE(log, sequence);
         if (expected == QLatin1String("driver"))
             QCOMPARE(std::get<GetDriverInfoBookNowSuccess>(cubit->state()).driverInfo.id,

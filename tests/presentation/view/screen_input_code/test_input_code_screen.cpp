@@ -154,28 +154,38 @@ private Q_SLOTS:
         QTRY_COMPARE(f.booking.getDriver->asks.size(), lookups);
     }
 
-    void refusalWithoutDescriptionLeavesTheMessage_data()
+    // A lookup that fails without the back end's description (no answer, an answer of another
+    // shape, an unreadable one, an answer naming no driver) shows the general text, never the
+    // last code's message or nothing; no driver sheet is raised.
+    void failureWithoutDescriptionShowsTheGeneralText_data()
     {
-        QTest::addColumn<QByteArray>("body");
-        QTest::newRow("no answer") << QByteArray();
-        QTest::newRow("answer without description") << QByteArray(R"({"message": "bad code"})");
-        QTest::newRow("answer not an object") << QByteArray("[]");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("no answer") << "";
+        QTest::newRow("answer without description") << R"({"message": "bad code"})";
+        QTest::newRow("answer not an object") << "[]";
+        QTest::newRow("answer not read") << "unreadable";
+        QTest::newRow("answer naming no driver") << "empty";
     }
 
-    void refusalWithoutDescriptionLeavesTheMessage()
+    void failureWithoutDescriptionShowsTheGeneralText()
     {
-        QFETCH(QByteArray, body);
+        QFETCH(QString, second);
         Fixture f;
         f.booking.getDriver->fail(httpFailure(R"({"description": "No driver has this code"})"));
-        f.booking.getDriver->fail(httpFailure(body));
+        if (second == QLatin1String("unreadable"))
+            f.booking.getDriver->fail(std::make_shared<PlainError>(QStringLiteral("expected a JSON object")));
+        else if (second == QLatin1String("empty"))
+            f.booking.getDriver->succeed(DriverInfoBookNow{});
+        else
+            f.booking.getDriver->fail(httpFailure(second.toUtf8()));
 
         f.type(QStringLiteral("1234"));
         QTRY_COMPARE(f.screen->description(), QStringLiteral("No driver has this code"));
-        // Another code pasted over the first: looked up, refused without a text.
+        // Another code pasted over the first: looked up, failed without a text of its own.
         f.screen->editCode(QStringLiteral("5678"));
         QTRY_COMPARE(f.booking.getDriver->asks.size(), 2);
-        QTRY_COMPARE(f.rig.names().last(), QStringLiteral("/input-code"));
-        QCOMPARE(f.screen->description(), QStringLiteral("No driver has this code"));
+        QTRY_COMPARE(f.screen->description(), f.rig.shell().localization().tr(QStringLiteral("something_went_wrong")));
+        QCOMPARE(f.rig.names().last(), QStringLiteral("/input-code"));
     }
 
     void lookupShowsTheLoadingIndicator()
