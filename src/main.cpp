@@ -36,10 +36,9 @@ QCoro::Task<> runMain(Json config)
         auto opening = database->initDb();
         co_await opening;
     } catch (...) {
-        // Without its store the module cannot keep recent places or the pending order.
+        // Without its store the module cannot keep recent places or the pending order, but
+        // booking needs neither: the module starts, and every call of the store fails as a value.
         Logger::error(QStringLiteral("Error"), errorFromException(std::current_exception()));
-        ModuleHost::requestClose();
-        co_return;
     }
 
     // 3. The host's configuration.

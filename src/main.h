@@ -13,7 +13,8 @@ namespace corvela {
 QCoro::Task<> main();
 
 // Brings the module up from the host's configuration object: localisation, database, AppConfig,
-// registry, locale, root view. Any failure is logged and closes the module.
+// registry, locale, root view. A store that cannot be opened is logged and the module starts
+// without it; any other failure is logged and closes the module.
 QCoro::Task<> runMain(Json config);
 
 } // namespace corvela

@@ -8,6 +8,9 @@
 #include "support/log_capture.h"
 
 #include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -80,6 +83,30 @@ private Q_SLOTS:
         QVERIFY2(log.errors[0].startsWith(logLine), qPrintable(log.errors[0]));
         QVERIFY(view->shown.isEmpty());
         QVERIFY(!injector().isRegistered<AppConfig>());
+    }
+
+    // A data folder where no store can be made (here a file stands in its place) is logged and
+    // the module still starts: booking needs no write.
+    void startsWithoutAStoreThatCannotBeOpened()
+    {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(QFileInfo(folder).path());
+        {
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        test::FakeHost host;
+        test::LogCapture log;
+        auto view = std::make_shared<RecordingRootView>();
+        host.attachRootView(view);
+        host.answer(QStringLiteral("setConfig"), QString::fromUtf8(j("{'env':'uat','token':'t1','language':'vi'}")));
+        QCoro::waitFor(corvela::main());
+        QTRY_COMPARE(view->shown.size(), 1);
+        QFile::remove(folder);
+        QCOMPARE(host.closeRequests, 0);
+        QCOMPARE(log.errors.size(), 1);
+        QVERIFY2(log.errors[0].contains(QStringLiteral("store")), qPrintable(log.errors[0]));
     }
 
     void startsWithAUsableConfiguration_data()

@@ -664,6 +664,59 @@ private Q_SLOTS:
         QVERIFY(again.errors.isEmpty());
     }
 
+    // However a store file is damaged (cut short at any length, a page overwritten anywhere, its
+    // schema naming other columns), the first start opens, and so does every one after it.
+    void damagedStoreNeverStopsAStart_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("amount"); // per mille of the file kept, or the page overwritten
+        for (int kept : {50, 150, 300, 450, 600, 750, 900, 990})
+            QTest::addRow("cut to %d per mille", kept) << "cut" << kept;
+        for (int page = 1; page <= 12; ++page)
+            QTest::addRow("page %d overwritten", page) << "page" << page;
+        QTest::newRow("schema names other columns") << "schema" << 0;
+    }
+    void damagedStoreNeverStopsAStart()
+    {
+        QFETCH(QString, damage);
+        QFETCH(int, amount);
+        QTemporaryDir dir;
+        QList<RecordStore::Row> stops;
+        for (int i = 0; i < 300; ++i)
+            stops.append({i, encodeRecord(stopAt(QStringLiteral("Stop number %1").arg(i), 10 + i * 0.01, 106))});
+        putRows(dir.path(), QStringLiteral("route_stop"), stops);
+        putRows(dir.path(), QStringLiteral("pending_order"), {{0, encodeRecord(orderNamed(QStringLiteral("Car")))}});
+        const QString path = dir.filePath(QLatin1String(RecordStore::fileName));
+        if (damage == QLatin1String("cut")) {
+            QFile file(path);
+            QVERIFY(file.resize(file.size() * amount / 1000));
+        } else if (damage == QLatin1String("page")) {
+            Pages pages = pagesOf(dir.path(), QStringLiteral("route_stop"));
+            QFile file(path);
+            if (qint64(amount) * pages.size > file.size())
+                QSKIP("the file has fewer pages");
+            overwritePage(dir.path(), pages, quint32(amount));
+        } else {
+            rawSql(dir.path(), "PRAGMA writable_schema = ON");
+            sqlite3 *db = nullptr;
+            QVERIFY(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db,
+                                  "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 'key "
+                                  "INTEGER', 'kez INTEGER') WHERE name = 'box_pending_order'",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            sqlite3_close_v2(db);
+        }
+        test::LogCapture log;
+        for (int start = 0; start < 2; ++start) {
+            auto db = std::make_unique<AppDatabase>(dir.path());
+            const auto opened = settle(db->initDb());
+            QVERIFY2(opened.ok(), qPrintable(QStringLiteral("start %1: %2").arg(start + 1).arg(opened.error)));
+            QVERIFY(settle(db->autoCompleteDao().setRouteStop(stopAt(QStringLiteral("New"), 50 + start, 50))).ok());
+            QVERIFY(settle(db->orderDao().savePendingOrder(orderNamed(QStringLiteral("Bike")))).ok());
+        }
+    }
+
     void unopenedDatabaseFailsCleanly()
     {
         AppDatabase unopened(QStringLiteral("/nonexistent"));

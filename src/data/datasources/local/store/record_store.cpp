@@ -188,6 +188,15 @@ bool isDamage(int rc)
     return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
 }
 
+// A box table that cannot be read for a reason that will not pass by itself: damage, or a
+// schema that is not the one the store writes (a damaged page of the schema can still parse,
+// naming other columns). Busy, full, read-only and I/O failures are not of this kind.
+bool isUnreadable(int rc)
+{
+    return isDamage(rc) || rc == SQLITE_ERROR || rc == SQLITE_MISMATCH || rc == SQLITE_FORMAT || rc == SQLITE_SCHEMA ||
+           rc == SQLITE_RANGE;
+}
+
 // A damaged store replaced by a fresh one: where the damaged file went, and what was kept.
 struct Recovery
 {
@@ -367,7 +376,8 @@ Recovery recover(Connection &connection, const QString &path, QString *error)
     bool ok = connection.exec("BEGIN IMMEDIATE") == SQLITE_OK && connection.setFormat(format) == SQLITE_OK;
     for (const auto &[table, rows] : std::as_const(readable)) {
         ok = ok && createTable(connection, table);
-        const QString insert = QStringLiteral("INSERT INTO %1(key, value) VALUES(?1, ?2)").arg(table);
+        // A damaged table can list a key twice: the first reading is kept.
+        const QString insert = QStringLiteral("INSERT OR IGNORE INTO %1(key, value) VALUES(?1, ?2)").arg(table);
         for (const RecordStore::Row &row : rows) {
             sqlite3_stmt *statement = ok ? connection.statement(insert) : nullptr;
             if (!statement) {
@@ -631,7 +641,7 @@ QCoro::Task<QList<RecordStore::Row>> RecordStore::loadBox(QString box)
         throw StoreError(QStringLiteral("the record store is not open"));
     QFuture<LoadOutcome> loading = m_worker->call<LoadOutcome>([table, path = m_path](Connection &connection) {
         LoadOutcome result = loadRows(connection, table);
-        if (!isDamage(result.errorCode))
+        if (!isUnreadable(result.errorCode))
             return result;
         // Damage found while opening the boxes is damage like any other: the boxes read so far
         // were read whole, and the fresh store holds them as they were.
