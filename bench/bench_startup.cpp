@@ -135,7 +135,9 @@ bool seedStore(const QString &dataDir)
 {
     // The host points the platform's data folder to <dataDir>/data; the store lives in the
     // application's folder there, under its maker's name.
-    const QString storeDir = QDir(dataDir).filePath(QStringLiteral("data/Corvela/corvela-host"));
+    // Each rider has a store of their own: the one of the default profile's user ("0901234567").
+    const QString storeDir = AppDatabase::directoryFor(
+        QStringLiteral("0901234567"), QDir(dataDir).filePath(QStringLiteral("data/Corvela/corvela-host")));
     if (!QDir().mkpath(storeDir))
         return false;
     try {

@@ -275,10 +275,15 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
 
     case K::storePendingOrder:
         try {
-            // The module's own store in the data folder, opened and closed before the module opens it.
+            // The module's own store in the data folder (the one of the profile's user), opened
+            // and closed before the module opens it.
             PendingOrder order = pendingOrderOf(step.json);
             {
-                AppDatabase database;
+                const Json &config = m_env.host.profile().config;
+                std::optional<QString> userId;
+                if (config.is_object() && config.contains("user_id") && config.at("user_id").is_string())
+                    userId = QString::fromStdString(config.at("user_id").get<std::string>());
+                AppDatabase database(AppDatabase::directoryFor(userId));
                 QCoro::Task<void> opening = database.initDb();
                 co_await opening;
                 QCoro::Task<PendingOrder> saving = database.orderDao().savePendingOrder(order);

@@ -46,6 +46,8 @@ public:
     // `unattended`: the payment picker answers from the profile instead of opening a window.
     ProfileHost(HostProfile profile, bool unattended, std::function<void()> onClose, QObject *parent = nullptr);
 
+    const HostProfile &profile() const { return m_profile; }
+
     std::shared_ptr<InProcessHostConnection> connection() const { return m_connection; }
 
     // Sends "quickBooking" with `argument` (a JSON text, or null) and prints the outcome.

@@ -30,18 +30,7 @@ QCoro::Task<> runMain(Json config)
 {
     // 1. Localisation: the texts are read when the root view is shown in the run's language.
 
-    // 2. The local database.
-    auto database = std::make_shared<AppDatabase>();
-    try {
-        auto opening = database->initDb();
-        co_await opening;
-    } catch (...) {
-        // Without its store the module cannot keep recent places or the pending order, but
-        // booking needs neither: the module starts, and every call of the store fails as a value.
-        Logger::error(QStringLiteral("Error"), errorFromException(std::current_exception()));
-    }
-
-    // 3. The host's configuration.
+    // 2. The host's configuration.
     std::shared_ptr<AppConfig> appConfig;
     try {
         appConfig = std::make_shared<AppConfig>(AppConfig::create(config, Settings::current()));
@@ -49,6 +38,18 @@ QCoro::Task<> runMain(Json config)
         Logger::error(QStringLiteral("Create app config error"), errorFromException(std::current_exception()));
         ModuleHost::requestClose();
         co_return;
+    }
+
+    // 3. The local database of this configuration's user (read after the configuration, so that
+    // another rider on the same phone gets a store of their own).
+    auto database = std::make_shared<AppDatabase>(AppDatabase::directoryFor(appConfig->userId));
+    try {
+        auto opening = database->initDb();
+        co_await opening;
+    } catch (...) {
+        // Without its store the module cannot keep recent places or the pending order, but
+        // booking needs neither: the module starts, and every call of the store fails as a value.
+        Logger::error(QStringLiteral("Error"), errorFromException(std::current_exception()));
     }
 
     // Two-language texts from the back ends are chosen in the run's language.

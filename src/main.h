@@ -12,9 +12,9 @@ namespace corvela {
 // (not awaited). Needs ModuleHost to be attached.
 QCoro::Task<> main();
 
-// Brings the module up from the host's configuration object: localisation, database, AppConfig,
-// registry, locale, root view. A store that cannot be opened is logged and the module starts
-// without it; any other failure is logged and closes the module.
+// Brings the module up from the host's configuration object: localisation, AppConfig, the
+// database of the configuration's user, registry, locale, root view. A store that cannot be opened is logged and the
+// module starts without it; any other failure is logged and closes the module.
 QCoro::Task<> runMain(Json config);
 
 } // namespace corvela

@@ -1,6 +1,7 @@
 // Start-up: the module comes up from the host's configuration, or closes without showing.
 
 #include "config/app_config.h"
+#include "data/datasources/local/app_database.h"
 #include "injector/injector.h"
 #include "main.h"
 #include "support/fake_host.h"
@@ -8,6 +9,7 @@
 #include "support/log_capture.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -107,6 +109,51 @@ private Q_SLOTS:
         QCOMPARE(host.closeRequests, 0);
         QCOMPARE(log.errors.size(), 1);
         QVERIFY2(log.errors[0].contains(QStringLiteral("store")), qPrintable(log.errors[0]));
+    }
+
+    // Riders sharing a phone: what one rider's runs stored (the pending order, recent places) is
+    // never seen by a configuration of another user id, nor by one without an id; it is there
+    // again for the rider who made it.
+    void eachRiderSeesOnlyWhatTheirRunsStored()
+    {
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+        const auto startAs = [](const QByteArray &config) -> std::shared_ptr<AppDatabase> {
+            injector().reset();
+            test::FakeHost host;
+            auto view = std::make_shared<RecordingRootView>();
+            host.attachRootView(view);
+            host.answer(QStringLiteral("setConfig"), QString::fromUtf8(config));
+            QCoro::waitFor(corvela::main());
+            if (!QTest::qWaitFor([&] { return !view->shown.isEmpty(); }, 5000))
+                return nullptr;
+            return injector().get<AppDatabase>();
+        };
+        const auto contents = [](AppDatabase &db) {
+            return QStringLiteral("%1 pending, %2 recent")
+                .arg(QCoro::waitFor(db.orderDao().getPendingOrderList()).size())
+                .arg(QCoro::waitFor(db.autoCompleteDao().getRouteStops()).size());
+        };
+        {
+            const auto first = startAs(j("{'env':'uat','token':'t1','user_id':'0901234567'}"));
+            QVERIFY(first);
+            PendingOrder order;
+            order.serviceId = QStringLiteral("svc_bike");
+            order.routeStops = {RouteStop(QStringLiteral("65 Le Loi"), 10.7736, 106.7018, QStringLiteral("Le Loi"))};
+            order.createdAt = QDateTime::currentMSecsSinceEpoch();
+            QCoro::waitFor(first->orderDao().savePendingOrder(order));
+            QCoro::waitFor(first->autoCompleteDao().setRouteStop(order.routeStops.first()));
+            QCOMPARE(contents(*first), QStringLiteral("1 pending, 1 recent"));
+        }
+        for (const QByteArray &other :
+             {j("{'env':'uat','token':'t2','user_id':'0907654321'}"), j("{'env':'uat','token':'t3'}")}) {
+            const auto db = startAs(other);
+            QVERIFY(db);
+            QCOMPARE(contents(*db), QStringLiteral("0 pending, 0 recent"));
+        }
+        const auto again = startAs(j("{'env':'uat','token':'t4','user_id':'0901234567'}"));
+        QVERIFY(again);
+        QCOMPARE(contents(*again), QStringLiteral("1 pending, 1 recent"));
+        injector().reset();
     }
 
     void startsWithAUsableConfiguration_data()

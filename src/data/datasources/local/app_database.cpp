@@ -1,5 +1,7 @@
 #include "data/datasources/local/app_database.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QStandardPaths>
 
 namespace corvela {
@@ -10,6 +12,16 @@ AppDatabase::AppDatabase(QString directory)
 {}
 
 AppDatabase::~AppDatabase() = default;
+
+QString AppDatabase::directoryFor(const std::optional<QString> &userId, const QString &base)
+{
+    const QDir root(base.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : base);
+    if (!userId)
+        return root.filePath(QStringLiteral("users/no-user"));
+    const QByteArray digest =
+        QCryptographicHash::hash("corvela-user:" + userId->toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
+    return root.filePath(QStringLiteral("users/") + QString::fromLatin1(digest));
+}
 
 QCoro::Task<void> AppDatabase::initDb()
 {

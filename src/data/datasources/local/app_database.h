@@ -12,6 +12,7 @@
 #include <QCoroTask>
 
 #include <memory>
+#include <optional>
 
 namespace corvela {
 
@@ -20,6 +21,12 @@ class AppDatabase
 public:
     // The store lives in `directory`; empty means the application's data directory.
     explicit AppDatabase(QString directory = {});
+
+    // The folder of the store that belongs to the user `userId` (the configuration's "user_id";
+    // none for a configuration without one) under `base` (empty: the application's data
+    // directory). Riders sharing a phone never see each other's recent places or pending order.
+    // The folder is named after a digest of the id, which is a phone number.
+    static QString directoryFor(const std::optional<QString> &userId, const QString &base = {});
     // Performs the writes still queued before closing.
     ~AppDatabase();
     AppDatabase(const AppDatabase &) = delete;
