@@ -2,6 +2,7 @@
 
 #include "config/routes/route_names.h"
 #include "core/platform/contacts_service.h"
+#include "data/datasources/local/app_database.h"
 #include "domain/entities/booking_params.h"
 #include "domain/entities/for_other_booking_info.h"
 #include "domain/entities/route_stop.h"
@@ -55,7 +56,8 @@ std::unique_ptr<Route> AppRoutes::onGenerateRoutes(const ScreenContext &services
                                                    const QVariant &argument)
 {
     if (name == RouteNames::home)
-        return screenRoute<HomeScreen, HomeCubit>(services, name, {});
+        return screenRoute<HomeScreen, HomeCubit>(
+            services, name, {}, !injector().isRegistered<AppDatabase>() || injector().get<AppDatabase>()->isOpen());
     if (name == RouteNames::addLocation)
         return screenRoute<AddLocationScreen, AddLocationCubit>(services, name, argument,
                                                                 routeResult<AddLocationArguments>(argument));

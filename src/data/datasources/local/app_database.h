@@ -36,6 +36,9 @@ public:
     // Throws StoreError when the store cannot be opened. A second call does nothing.
     QCoro::Task<void> initDb();
 
+    // Whether `initDb` has succeeded: without it nothing is read or kept.
+    bool isOpen() const { return m_orderDao != nullptr; }
+
     // Both throw StoreError before `initDb` has succeeded.
     AutoCompleteDao &autoCompleteDao();
     OrderDao &orderDao();

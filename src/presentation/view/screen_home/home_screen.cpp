@@ -38,9 +38,10 @@ std::optional<RouteStop> destinationOf(const SavePlace &place)
 
 } // namespace
 
-HomeScreen::HomeScreen(ScreenContext context, std::shared_ptr<HomeCubit> cubit)
+HomeScreen::HomeScreen(ScreenContext context, std::shared_ptr<HomeCubit> cubit, bool storeKept)
     : m_context(std::move(context))
     , m_cubit(std::move(cubit))
+    , m_storeKept(storeKept)
     , m_listener(m_context.listen(*m_cubit, [this](const HomeState &state) { onState(state); }))
 {
     rebuildSavedItems();
@@ -61,6 +62,9 @@ void HomeScreen::start()
     // The create-order request may have been answered before this screen listened.
     if (!m_heardState)
         onState(m_cubit->state());
+
+    if (!m_storeKept)
+        m_context.toasts().showErrorMsg(m_context.tr(QStringLiteral("store_not_kept")));
 
     startDetached(m_cubit->getOnGoingOrders());
     startDetached(m_cubit->getSavePlaces());

@@ -35,7 +35,9 @@ class HomeScreen : public QObject
     Q_PROPERTY(QString pendingPrice READ pendingPrice NOTIFY pendingOrderChanged BINDABLE bindablePendingPrice)
     Q_PROPERTY(corvela::RouteStopListModel *pendingStops READ pendingStops CONSTANT)
 public:
-    HomeScreen(ScreenContext context, std::shared_ptr<HomeCubit> cubit);
+    // `storeKept` false: the record store could not be opened, which the screen says once as it
+    // starts (recent places and the pending order cannot be kept; booking still works).
+    HomeScreen(ScreenContext context, std::shared_ptr<HomeCubit> cubit, bool storeKept = true);
     ~HomeScreen() override;
 
     static QUrl view();
@@ -91,6 +93,7 @@ private:
     std::optional<PendingOrder> m_pendingOrder;
     bool m_wasInBackground = false;
     bool m_heardState = false;
+    bool m_storeKept = true;
     RecentPlaceListModel m_recentPlaces;
     SavedPlaceItemListModel m_savedItems;
     RouteStopListModel m_pendingStops;

@@ -25,7 +25,8 @@ struct HomeScreenRig
         screen = rig.open<HomeScreen>(RouteNames::home, [this](const ScreenContext &context, Route &route) {
             HomeCubit::Dependencies deps{
                 savePlaces, localStops, pending, onGoing, config, location, std::make_shared<EventBus>()};
-            return std::make_unique<HomeScreen>(context, route.addStateHolder(std::make_shared<HomeCubit>(deps)));
+            return std::make_unique<HomeScreen>(context, route.addStateHolder(std::make_shared<HomeCubit>(deps)),
+                                                storeKept);
         });
         QCoreApplication::processEvents();
     }
@@ -39,6 +40,7 @@ struct HomeScreenRig
     std::shared_ptr<FakeOnGoingOrders> onGoing = std::make_shared<FakeOnGoingOrders>();
     std::shared_ptr<FakeCurrentLocation> location = std::make_shared<FakeCurrentLocation>();
     std::shared_ptr<AppConfig> config = std::make_shared<AppConfig>();
+    bool storeKept = true; // false: the record store could not be opened
     HomeScreen *screen = nullptr;
 };
 

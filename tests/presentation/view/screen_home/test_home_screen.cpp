@@ -68,6 +68,27 @@ private Q_SLOTS:
         QCOMPARE(s.location->asks, 2);
     }
 
+    // Without a record store the home says so once, as an error toast, and loads the rest.
+    void storeThatCannotBeKeptIsSaidOnce_data()
+    {
+        QTest::addColumn<bool>("storeKept");
+        QTest::newRow("store open") << true;
+        QTest::newRow("no store") << false;
+    }
+    void storeThatCannotBeKeptIsSaidOnce()
+    {
+        QFETCH(bool, storeKept);
+        Opened s;
+        s.storeKept = storeKept;
+        s.open();
+        QCOMPARE(s.savePlaces->asks, 1);
+        const int toasts = (s.rig.toasts().current() ? 1 : 0) + s.rig.toasts().pending();
+        QCOMPARE(toasts, storeKept ? 0 : 1);
+        if (!storeKept)
+            QCOMPARE(s.rig.toasts().current()->message,
+                     QStringLiteral("Recent places and the ride you price can't be kept on this phone"));
+    }
+
     void savedPlacesRow_data()
     {
         QTest::addColumn<QList<SavePlace>>("saved");
