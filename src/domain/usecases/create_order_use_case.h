@@ -16,10 +16,11 @@ public:
         : m_repository(std::move(repository))
     {}
 
-    QCoro::Task<DataState<Order>> call(OrderInfo params) override
-    {
-        return m_repository->createOrder(std::move(params));
-    }
+    // When an earlier creation was sent and never answered (a time-out, say), the order may
+    // exist: it is created again only once the back end lists no ongoing order of the user.
+    // While the list cannot be read, or an order is under way, nothing is sent and the result
+    // is a failure (the list's error, or one saying an order is under way).
+    QCoro::Task<DataState<Order>> call(OrderInfo params) override;
 
 private:
     std::shared_ptr<OrderRepository> m_repository;

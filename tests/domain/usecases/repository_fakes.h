@@ -85,7 +85,11 @@ public:
     // Not used by the use cases under test here.
     QCoro::Task<DataState<QList<ServiceProvider>>> getServiceList(double, double) override { co_return {}; }
     QCoro::Task<DataState<QList<EstimatedFeeData>>> estimateFee(OrderInfo) override { co_return {}; }
-    QCoro::Task<DataState<Order>> createOrder(OrderInfo) override { co_return {}; }
+    QCoro::Task<DataState<Order>> createOrder(OrderInfo) override
+    {
+        log.append(QStringLiteral("create"));
+        co_return DataState<Order>::success(Order{QStringLiteral("new-order"), std::nullopt});
+    }
     QCoro::Task<DataState<OrderDetail>> getOrderDetail(QString) override { co_return {}; }
     QCoro::Task<DataState<DriverInfoBookNow>> getDriverInfoBookNow(QString, QString) override { co_return {}; }
 

@@ -3,6 +3,7 @@
 
 #include "core/geometry/geo_math.h"
 #include "core/platform/fixed_location_service.h"
+#include "domain/usecases/create_order_use_case.h"
 #include "domain/usecases/get_current_location_user_case.h"
 #include "domain/usecases/get_eta_use_case.h"
 #include "domain/usecases/get_geo_location_use_case.h"
@@ -117,6 +118,8 @@ private Q_SLOTS:
     void pendingOrderHostFailureLetsTheDistanceCheckPass();
     void pendingOrderSentWithoutAnswerWaitsForTheBackEnd_data();
     void pendingOrderSentWithoutAnswerWaitsForTheBackEnd();
+    void orderSentWithoutAnswerIsCreatedAgainOnlyWhenNoneIsUnderWay_data();
+    void orderSentWithoutAnswerIsCreatedAgainOnlyWhenNoneIsUnderWay();
     void pendingOrderReadFailuresAreSilent();
     void stalePendingOrderAnswersBeforeTheStoreIsCleared();
     void savePendingOrderDeletesFirstAndWaits();
@@ -276,6 +279,40 @@ void TestUseCaseLogic::pendingOrderSentWithoutAnswerWaitsForTheBackEnd()
     QVERIFY(!repository->log.contains(QStringLiteral("delete"))); // kept stored either way
     // Once the back end has said there is no such order, the mark goes.
     QCOMPARE(repository->creationSent, sent && !offered);
+}
+
+// Book again after a creation that timed out: the first order may exist, so the back end's list
+// of ongoing orders decides before anything is sent.
+void TestUseCaseLogic::orderSentWithoutAnswerIsCreatedAgainOnlyWhenNoneIsUnderWay_data()
+{
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<QString>("ongoing"); // "none", "one", "fails"
+    QTest::addColumn<bool>("created");
+    QTest::newRow("nothing sent before") << false << "one" << true;
+    QTest::newRow("sent, the list fails") << true << "fails" << false;
+    QTest::newRow("sent, the order is under way") << true << "one" << false;
+    QTest::newRow("sent, no ongoing order") << true << "none" << true;
+}
+
+void TestUseCaseLogic::orderSentWithoutAnswerIsCreatedAgainOnlyWhenNoneIsUnderWay()
+{
+    QFETCH(bool, sent);
+    QFETCH(QString, ongoing);
+    QFETCH(bool, created);
+    auto repository = std::make_shared<FakeOrderRepository>();
+    repository->creationSent = sent;
+    if (ongoing == QLatin1String("fails"))
+        repository->orders = DataState<QList<Order>>::failed(std::make_shared<PlainError>(QStringLiteral("503")));
+    else if (ongoing == QLatin1String("one"))
+        repository->orders = DataState<QList<Order>>::success({order(QStringLiteral("o1"), QStringLiteral("RIDE"))});
+    const auto result = QCoro::waitFor(CreateOrderUseCase(repository).call(OrderInfo()));
+    QCOMPARE(result.isSuccess(), created);
+    QCOMPARE(repository->log.contains(QStringLiteral("create")), created);
+    QCOMPARE(repository->statusAsks.size(), sent ? 1 : 0);
+    if (!created)
+        QVERIFY(result.error()); // shown to the rider: nothing was booked
+    if (ongoing == QLatin1String("fails") && !created)
+        QCOMPARE(result.error()->message(), QStringLiteral("503"));
 }
 
 void TestUseCaseLogic::pendingOrderReadFailuresAreSilent()

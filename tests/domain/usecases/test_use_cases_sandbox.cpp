@@ -234,7 +234,10 @@ void TestUseCasesSandbox::orderSentWithoutAnswerHoldsThePendingOrderBack()
     QVERIFY(created.isSuccess());
     QVERIFY(!offered()); // killed before the pending copy went: the order is listed as under way
 
-    // The back end refuses a creation: no such order, the pending one may be booked.
+    // The booking clears its pending order once created; a new one is priced, and the back end
+    // refuses to create it: no such order, so the pending one may be booked.
+    QVERIFY(QCoro::waitFor(get<DeletePendingOrdersUseCase>()->call()).isSuccess());
+    QVERIFY(QCoro::waitFor(get<SavePendingOrderUseCase>()->call(*info.toPendingOrder())).isSuccess());
     sandbox::InjectRule refused;
     refused.path = QStringLiteral("/api/v3/private/order/create");
     refused.status = 400;
