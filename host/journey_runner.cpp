@@ -167,8 +167,9 @@ QString JourneyRunner::expected(const JourneyStep &step)
         return QStringLiteral("a host call %1%2")
             .arg(step.target, step.json.is_null() ? QString() : QStringLiteral(" holding ") + jsonLine(step.json));
     case K::expectRequest:
-        return QStringLiteral("an HTTP request %1 .../%2")
-            .arg(step.target, step.value.mid(step.value.startsWith(QLatin1Char('/')) ? 1 : 0));
+        return QStringLiteral("an HTTP request %1 .../%2%3")
+            .arg(step.target, step.value.mid(step.value.startsWith(QLatin1Char('/')) ? 1 : 0),
+                 step.json.is_null() ? QString() : QStringLiteral(" with a body holding ") + jsonLine(step.json));
     case K::expectClose:
         return QStringLiteral("the module to ask the host to close it");
     case K::answer:
@@ -524,6 +525,9 @@ QCoro::Task<std::optional<QString>> JourneyRunner::expectRequest(const JourneySt
                 const QString path = requestPath(request);
                 if (request.value("method", std::string()) != step.target.toStdString() || !path.endsWith(step.value) ||
                     m_matchedRequests.contains(qsizetype(i)))
+                    continue;
+                // A body is recorded as its text, which the subset check reads as JSON.
+                if (!step.json.is_null() && !jsonContains(request.value("body", Json()), step.json))
                     continue;
                 m_matchedRequests.insert(qsizetype(i));
                 co_return std::nullopt;

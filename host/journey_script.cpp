@@ -287,7 +287,8 @@ Journey parseJourney(const QString &text, const QString &name, const QString &ba
                 step.kind = K::expectRequest;
                 step.target = r.word(2, "the HTTP method").toUpper();
                 step.value = r.word(3, "the path");
-                r.end(4);
+                step.json = r.size() > 4 ? valueOf(r.at(4, "the body"), baseDir, line) : Json();
+                r.end(5);
             } else if (what == QLatin1String("close")) {
                 step.kind = K::expectClose;
                 r.end(2);

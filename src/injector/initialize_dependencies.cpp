@@ -19,6 +19,7 @@
 #include "domain/usecases/create_order_use_case.h"
 #include "domain/usecases/delete_pending_orders_use_case.h"
 #include "domain/usecases/estimate_fee_use_case.h"
+#include "domain/usecases/estimate_services_fee_use_case.h"
 #include "domain/usecases/get_current_location_user_case.h"
 #include "domain/usecases/get_driver_info_book_now_use_case.h"
 #include "domain/usecases/get_eta_use_case.h"
@@ -91,6 +92,7 @@ void registerUseCases(Injector &registry)
     registerFactoryOf<GetGeoLocationUseCase, GetGeoLocationUseCase, LocationRepository>(registry);
     registerFactoryOf<GetOrderPaymentMethodUseCase, GetOrderPaymentMethodUseCase, PaymentRepository>(registry);
     registerFactoryOf<EstimateFeeUseCase, EstimateFeeUseCase, OrderRepository>(registry);
+    registerFactoryOf<EstimateServicesFeeUseCase, EstimateServicesFeeUseCase, OrderRepository>(registry);
     registerFactoryOf<QueryAutoCompleteUsecase, QueryAutoCompleteUsecase, LocationRepository>(registry);
     registerFactoryOf<GetSavePlacesUseCase, GetSavePlacesUseCase, LocationRepository>(registry);
     registerFactoryOf<GetPlaceDetailUseCase, GetPlaceDetailUseCase, LocationRepository>(registry);
@@ -150,6 +152,7 @@ void registerBookingCubits(Injector &registry)
         d.getServiceList = injector().get<GetServiceListUseCase>();
         d.getOrderPaymentMethod = injector().get<GetOrderPaymentMethodUseCase>();
         d.estimateFee = injector().get<EstimateFeeUseCase>();
+        d.estimateServicesFee = injector().get<EstimateServicesFeeUseCase>();
         d.createOrder = injector().get<CreateOrderUseCase>();
         d.getEta = injector().get<GetEtaUseCase>();
         d.appConfig = injector().get<AppConfig>();

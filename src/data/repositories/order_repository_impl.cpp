@@ -32,6 +32,14 @@ QCoro::Task<DataState<QList<EstimatedFeeData>>> OrderRepositoryImpl::estimateFee
         [api = m_api, body = EstimateFeeRequestParams::fromOrderInfo(orderInfo)] { return api->estimateFee(body); });
 }
 
+QCoro::Task<DataState<QList<EstimatedFeeData>>> OrderRepositoryImpl::estimateServicesFee(OrderInfo orderInfo,
+                                                                                         QStringList serviceIds)
+{
+    return handleException([api = m_api, body = EstimateFeeRequestParams::forServices(orderInfo, serviceIds)] {
+        return api->estimateFee(body);
+    });
+}
+
 QCoro::Task<DataState<QList<NearByDriver>>> OrderRepositoryImpl::getNearByDrivers(QString serviceId, double lat,
                                                                                   double lng)
 {

@@ -21,6 +21,8 @@ public:
 
     QCoro::Task<DataState<QList<ServiceProvider>>> getServiceList(double lat, double lng) override;
     QCoro::Task<DataState<QList<EstimatedFeeData>>> estimateFee(OrderInfo orderInfo) override;
+    QCoro::Task<DataState<QList<EstimatedFeeData>>> estimateServicesFee(OrderInfo orderInfo,
+                                                                        QStringList serviceIds) override;
     QCoro::Task<DataState<QList<NearByDriver>>> getNearByDrivers(QString serviceId, double lat, double lng) override;
     QCoro::Task<DataState<Eta>> getETA(double pickupLat, double pickupLng, double driverLat, double driverLng) override;
     QCoro::Task<DataState<Order>> createOrder(OrderInfo orderInfo) override;

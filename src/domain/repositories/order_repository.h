@@ -16,6 +16,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace corvela {
 
@@ -28,6 +29,9 @@ public:
     virtual QCoro::Task<DataState<QList<ServiceProvider>>> getServiceList(double lat, double lng) = 0;
     // The price of the order's route for its service, with its payment method, requests and promo code.
     virtual QCoro::Task<DataState<QList<EstimatedFeeData>>> estimateFee(OrderInfo orderInfo) = 0;
+    // The same order priced for each of `serviceIds` in one request, one entry per service.
+    virtual QCoro::Task<DataState<QList<EstimatedFeeData>>> estimateServicesFee(OrderInfo orderInfo,
+                                                                                QStringList serviceIds) = 0;
     // Drivers of a service around a point; sends the user's access token.
     virtual QCoro::Task<DataState<QList<NearByDriver>>> getNearByDrivers(QString serviceId, double lat, double lng) = 0;
     virtual QCoro::Task<DataState<Eta>> getETA(double pickupLat, double pickupLng, double driverLat,

@@ -156,6 +156,12 @@ AnalyticsEvent placeOrderBookForCancel(const std::optional<QString> &name, const
                       {"action_status", confirmed ? "confirm" : "back"}});
 }
 
+AnalyticsEvent placeOrderChangeService(const QString &serviceId)
+{
+    return event(placeOrderName, QStringLiteral("Tindro_PlaceOrder_change_service"),
+                 Json{{"service_id", serviceId.toStdString()}});
+}
+
 AnalyticsEvent placeOrderBack()
 {
     return event(placeOrderName, QStringLiteral("Tindro_PlaceOrder_back_btn"));

@@ -37,6 +37,8 @@ AnalyticsEvent placeOrderBookForCancel(const std::optional<QString> &name, const
                                        bool confirmed);
 AnalyticsEvent placeOrderBack();
 AnalyticsEvent placeOrderAddStop(const QList<RouteStop> &route);
+// The rider chose another service in the ride chooser.
+AnalyticsEvent placeOrderChangeService(const QString &serviceId);
 
 // The Book button. Throws std::invalid_argument when the order has fewer than two stops.
 AnalyticsEvent placeOrderBookCreated(const QString &orderId, const OrderInfo &order);

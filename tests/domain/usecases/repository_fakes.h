@@ -85,6 +85,10 @@ public:
     // Not used by the use cases under test here.
     QCoro::Task<DataState<QList<ServiceProvider>>> getServiceList(double, double) override { co_return {}; }
     QCoro::Task<DataState<QList<EstimatedFeeData>>> estimateFee(OrderInfo) override { co_return {}; }
+    QCoro::Task<DataState<QList<EstimatedFeeData>>> estimateServicesFee(OrderInfo, QStringList) override
+    {
+        co_return {};
+    }
     QCoro::Task<DataState<Order>> createOrder(OrderInfo) override
     {
         log.append(QStringLiteral("create"));

@@ -127,6 +127,7 @@ QCoro::Task<> BookingCubit::_getServiceList(std::optional<QString> preferredServ
             emit(UIErrorState{error});
         co_return;
     }
+    m_services = services.data();
     if (services.data().isEmpty()) {
         emit(PickupLocationNotSupport{});
         co_return;
@@ -418,6 +419,53 @@ void BookingCubit::_trackBookBtnEvent(const OrderInfo &order, const std::optiona
         AnalyticsEvents::track([&] { return AnalyticsEvents::placeOrderBookCreated(*orderId, order); });
     else
         AnalyticsEvents::track([&] { return AnalyticsEvents::placeOrderBook(order); });
+}
+
+QCoro::Task<DataState<QList<EstimatedFeeData>>> BookingCubit::estimateServices()
+{
+    EstimateServicesFeeParams params;
+    if (m_orderInfo)
+        params.orderInfo = m_orderInfo->clone();
+    for (const ServiceProvider &service : m_services)
+        params.serviceIds.append(service.id);
+    const auto useCase = m_deps.estimateServicesFee;
+    auto estimating = useCase->call(std::move(params));
+    co_return co_await estimating;
+}
+
+QCoro::Task<DataState<Eta>> BookingCubit::etaOf(QString serviceId)
+{
+    if (!m_orderInfo || m_orderInfo->stops().isEmpty())
+        co_return DataState<Eta>::failed();
+    GetEtaParams params;
+    params.pickup = m_orderInfo->stops().first();
+    params.serviceId = std::move(serviceId);
+    const auto useCase = m_deps.getEta;
+    auto estimating = useCase->call(std::move(params));
+    co_return co_await estimating;
+}
+
+QCoro::Task<> BookingCubit::chooseService(QString serviceId)
+{
+    const OwnerGuard guard(this);
+    if (!m_orderInfo || (m_orderInfo->service && m_orderInfo->service->id == serviceId))
+        co_return;
+    const auto offered = std::find_if(m_services.cbegin(), m_services.cend(),
+                                      [&](const ServiceProvider &service) { return service.id == serviceId; });
+    if (offered == m_services.cend())
+        co_return;
+    m_orderInfo->service = *offered;
+    m_orderInfo->validateRequests();
+    m_orderInfo->estimatedFee.reset();
+    m_orderInfo->eta.reset();
+    _emitCurrentState();
+    AnalyticsEvents::track([&] { return AnalyticsEvents::placeOrderChangeService(serviceId); });
+    auto estimating = _estimateFee();
+    co_await estimating;
+    if (!guard)
+        co_return;
+    auto loadingEta = _getEta();
+    co_await loadingEta;
 }
 
 QCoro::Task<> BookingCubit::getDriverInfoBookNow(QString code, QString serviceId)

@@ -13,6 +13,7 @@
 #include "domain/usecases/create_order_use_case.h"
 #include "domain/usecases/delete_pending_orders_use_case.h"
 #include "domain/usecases/estimate_fee_use_case.h"
+#include "domain/usecases/estimate_services_fee_use_case.h"
 #include "domain/usecases/get_driver_info_book_now_use_case.h"
 #include "domain/usecases/get_eta_use_case.h"
 #include "domain/usecases/get_on_going_orders_use_case.h"
@@ -42,6 +43,7 @@ public:
         std::shared_ptr<GetServiceListUseCase> getServiceList;
         std::shared_ptr<GetOrderPaymentMethodUseCase> getOrderPaymentMethod;
         std::shared_ptr<EstimateFeeUseCase> estimateFee;
+        std::shared_ptr<EstimateServicesFeeUseCase> estimateServicesFee;
         std::shared_ptr<CreateOrderUseCase> createOrder;
         std::shared_ptr<GetEtaUseCase> getEta;
         std::shared_ptr<GetOrderDetailUseCase> getOrderDetail;
@@ -62,6 +64,8 @@ public:
     const std::optional<QList<PaymentMethod>> &paymentMethods() const { return m_paymentMethods; }
     const std::optional<QString> &selectedPaymentCode() const { return m_selectedPaymentCode; }
     bool showSpecialRequestTooltip() const { return m_showSpecialRequestTooltip; }
+    // The services offered at the pickup as last fetched, in the back end's order.
+    const QList<ServiceProvider> &services() const { return m_services; }
 
     // Starts the booking of `stops` (the very list object the screen keeps): the user's contact
     // on the pickup, the promo code (the pending order's, else the host's one-shot code), then
@@ -87,6 +91,14 @@ public:
     void removeForOtherBookingInfo();
     // Creates the order when it is valid; reports the Book button to analytics either way.
     QCoro::Task<> onBookTap();
+    // The ride chooser: the order as it stands priced for every offered service in one request, and
+    // the arrival time of a service's nearest driver. Neither emits a state.
+    QCoro::Task<DataState<QList<EstimatedFeeData>>> estimateServices();
+    QCoro::Task<DataState<Eta>> etaOf(QString serviceId);
+    // Makes the offered service `serviceId` the order's: requests of other services are dropped and
+    // the fee and arrival time, which were the old service's, are asked again. Nothing for the
+    // current service or one that is not offered.
+    QCoro::Task<> chooseService(QString serviceId);
     // GetDriverInfoBookNowSuccess for an answer naming a driver (with an id); otherwise
     // GetDriverInfoBookNowError, with the back end's error record for HTTP failures and an empty
     // one for the rest.
@@ -107,6 +119,7 @@ private:
     Dependencies m_deps;
     std::shared_ptr<OrderInfo> m_orderInfo;
     std::optional<QList<PaymentMethod>> m_paymentMethods;
+    QList<ServiceProvider> m_services;
     std::optional<QString> m_selectedPaymentCode;
     bool m_showSpecialRequestTooltip = true;
 };

@@ -326,113 +326,135 @@ Rectangle {
                     font.bold: true
                 }
 
-                RowLayout {
+                // The service row opens the ride chooser.
+                Item {
                     width: parent.width
-                    // The row keeps its height without a service too.
-                    height: Math.max(48, implicitHeight)
-                    spacing: 12
+                    height: serviceLayout.height
+                    Accessible.role: Accessible.Button
+                    Accessible.name: Shell.localization.tr("select_vehicle") + ": " + page.panel.serviceName
+                    Accessible.onPressAction: page.panel.tapService()
 
                     Rectangle {
-                        Layout.preferredWidth: 48
-                        Layout.preferredHeight: 48
-                        radius: 12
-                        color: Theme.pageGround
-                        visible: page.panel.hasService
-                        Image {
-                            anchors.centerIn: parent
-                            width: 40
-                            height: 40
-                            // The service's name stands beside it.
-                            Accessible.ignored: true
-                            source: page.panel.serviceIconUrl
-                            sourceSize.width: 80
-                            sourceSize.height: 80
-                            fillMode: Image.PreserveAspectFit
-                            asynchronous: true
-                        }
+                        anchors.fill: parent
+                        anchors.margins: -4
+                        radius: 8
+                        color: serviceMouse.pressed ? Theme.pressed : "transparent"
                     }
-                    Column {
-                        Layout.fillWidth: true
-                        Layout.alignment: Qt.AlignVCenter
-                        spacing: 4
-                        visible: page.panel.hasService
-                        Text {
-                            width: parent.width
-                            text: page.panel.serviceName
-                            wrapMode: Text.Wrap
-                            maximumLineCount: 2
-                            elide: Text.ElideRight
-                            color: Theme.text
-                            font.family: Theme.fontFamily
-                            font.pixelSize: Theme.textSize(16)
-                            font.bold: true
-                        }
-                        // Seats, the dot and the arrival text wrapping beside them; with large
-                        // text, too little room is left there and the arrival text moves under.
-                        Flow {
-                            id: serviceFacts
-                            readonly property real roomBesideSeats: width - (seats.visible ? seats.width + 2 * spacing + 4 : 0)
-                            readonly property bool etaBesideSeats: roomBesideSeats >= Theme.textSize(110)
-                            width: parent.width
-                            spacing: 6
-                            Text {
-                                id: seats
-                                text: page.panel.seatsText
-                                visible: text !== ""
-                                color: Theme.subtleText
-                                font.family: Theme.fontFamily
-                                font.pixelSize: Theme.textSize(13)
+                    MouseArea {
+                        id: serviceMouse
+                        anchors.fill: parent
+                        enabled: page.panel.hasService
+                        onClicked: page.panel.tapService()
+                    }
+                    RowLayout {
+                        id: serviceLayout
+                        width: parent.width
+                        // The row keeps its height without a service too.
+                        height: Math.max(48, implicitHeight)
+                        spacing: 12
+
+                        Rectangle {
+                            Layout.preferredWidth: 48
+                            Layout.preferredHeight: 48
+                            radius: 12
+                            color: Theme.pageGround
+                            visible: page.panel.hasService
+                            Image {
+                                anchors.centerIn: parent
+                                width: 40
+                                height: 40
+                                // The service's name stands beside it.
+                                Accessible.ignored: true
+                                source: page.panel.serviceIconUrl
+                                sourceSize.width: 80
+                                sourceSize.height: 80
+                                fillMode: Image.PreserveAspectFit
+                                asynchronous: true
                             }
-                            Item {
-                                visible: page.panel.showDot && serviceFacts.etaBesideSeats
-                                width: 4
-                                height: seats.height
-                                Rectangle {
-                                    anchors.centerIn: parent
-                                    width: 4
-                                    height: 4
-                                    radius: 2
+                        }
+                        Column {
+                            Layout.fillWidth: true
+                            Layout.alignment: Qt.AlignVCenter
+                            spacing: 4
+                            visible: page.panel.hasService
+                            Text {
+                                width: parent.width
+                                text: page.panel.serviceName
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                color: Theme.text
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.textSize(16)
+                                font.bold: true
+                            }
+                            // Seats, the dot and the arrival text wrapping beside them; with large
+                            // text, too little room is left there and the arrival text moves under.
+                            Flow {
+                                id: serviceFacts
+                                readonly property real roomBesideSeats: width - (seats.visible ? seats.width + 2 * spacing + 4 : 0)
+                                readonly property bool etaBesideSeats: roomBesideSeats >= Theme.textSize(110)
+                                width: parent.width
+                                spacing: 6
+                                Text {
+                                    id: seats
+                                    text: page.panel.seatsText
+                                    visible: text !== ""
                                     color: Theme.subtleText
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: Theme.textSize(13)
+                                }
+                                Item {
+                                    visible: page.panel.showDot && serviceFacts.etaBesideSeats
+                                    width: 4
+                                    height: seats.height
+                                    Rectangle {
+                                        anchors.centerIn: parent
+                                        width: 4
+                                        height: 4
+                                        radius: 2
+                                        color: Theme.subtleText
+                                    }
+                                }
+                                Text {
+                                    id: eta
+                                    width: serviceFacts.etaBesideSeats ? serviceFacts.roomBesideSeats
+                                                                       : Math.min(implicitWidth, serviceFacts.width)
+                                    text: page.panel.etaText
+                                    visible: text !== ""
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 3
+                                    elide: Text.ElideRight
+                                    color: Theme.subtleText
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: Theme.textSize(13)
                                 }
                             }
+                        }
+                        Item {
+                            Layout.fillWidth: true
+                            visible: !page.panel.hasService
+                        }
+                        Column {
+                            Layout.alignment: Qt.AlignVCenter | Qt.AlignRight
+                            spacing: 2
                             Text {
-                                id: eta
-                                width: serviceFacts.etaBesideSeats ? serviceFacts.roomBesideSeats
-                                                                   : Math.min(implicitWidth, serviceFacts.width)
-                                text: page.panel.etaText
+                                anchors.right: parent.right
                                 visible: text !== ""
-                                wrapMode: Text.Wrap
-                                maximumLineCount: 3
-                                elide: Text.ElideRight
+                                text: page.panel.subtotalText
+                                font.strikeout: true
                                 color: Theme.subtleText
                                 font.family: Theme.fontFamily
                                 font.pixelSize: Theme.textSize(13)
                             }
-                        }
-                    }
-                    Item {
-                        Layout.fillWidth: true
-                        visible: !page.panel.hasService
-                    }
-                    Column {
-                        Layout.alignment: Qt.AlignVCenter | Qt.AlignRight
-                        spacing: 2
-                        Text {
-                            anchors.right: parent.right
-                            visible: text !== ""
-                            text: page.panel.subtotalText
-                            font.strikeout: true
-                            color: Theme.subtleText
-                            font.family: Theme.fontFamily
-                            font.pixelSize: Theme.textSize(13)
-                        }
-                        Text {
-                            anchors.right: parent.right
-                            text: page.panel.feeText
-                            color: page.panel.feeIsError ? Theme.errorText : Theme.darkBlue
-                            font.family: Theme.fontFamily
-                            font.pixelSize: Theme.textSize(page.panel.feeIsError ? 14 : 18)
-                            font.bold: true
+                            Text {
+                                anchors.right: parent.right
+                                text: page.panel.feeText
+                                color: page.panel.feeIsError ? Theme.errorText : Theme.darkBlue
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.textSize(page.panel.feeIsError ? 14 : 18)
+                                font.bold: true
+                            }
                         }
                     }
                 }

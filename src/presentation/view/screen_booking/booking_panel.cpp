@@ -5,6 +5,7 @@
 #include "core/async/detached.h"
 #include "platform_channel/platform_channel.h"
 #include "presentation/view/screen_promo_code_detail/promo_code_detail_screen.h"
+#include "presentation/view/service_chooser_bottom_sheet/service_chooser_bottom_sheet.h"
 #include "presentation/view/special_request_bottom_sheet/special_request_bottom_sheet.h"
 #include "utils/analytics/analytics_events.h"
 #include "utils/number_utils.h"
@@ -97,6 +98,24 @@ QList<SpecialRequest> BookingPanel::booleanRequests() const
     if (!order || !order->service)
         return {};
     return order->service->booleanRequests().value_or(QList<SpecialRequest>{});
+}
+
+void BookingPanel::tapService()
+{
+    const std::shared_ptr<OrderInfo> &order = m_cubit->orderInfo();
+    if (!order || !order->service || m_cubit->services().isEmpty())
+        return;
+    // The sheet may outlive this panel for a moment; the cubit it asks stays with it.
+    const std::shared_ptr<BookingCubit> cubit = m_cubit;
+    ServiceChooserWidget::Sources sources;
+    sources.estimate = [cubit] { return cubit->estimateServices(); };
+    sources.arrivalOf = [cubit](QString serviceId) { return cubit->etaOf(std::move(serviceId)); };
+    const std::weak_ptr<BookingCubit> chooser = m_cubit;
+    ServiceChooserBottomSheet::show(m_context, m_cubit->services(), order->service->id, order->eta, std::move(sources),
+                                    [chooser](const QString &serviceId) {
+                                        if (const auto booking = chooser.lock())
+                                            startDetached(booking->chooseService(serviceId));
+                                    });
 }
 
 void BookingPanel::tapPromo()

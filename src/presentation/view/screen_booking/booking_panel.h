@@ -77,6 +77,8 @@ public:
     bool showZentap() const { return m_view.showZentap; }
     bool bookEnabled() const { return m_view.bookEnabled; }
 
+    // The service row: the ride chooser, with every offered service's price and arrival time.
+    Q_INVOKABLE void tapService();
     // The promo cell: the applied code's detail, else the promo list with a copy of the order.
     Q_INVOKABLE void tapPromo();
     // The payment cell: the host's payment picker.

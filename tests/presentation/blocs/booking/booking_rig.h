@@ -89,6 +89,9 @@ struct BookingRig
         std::make_shared<FakeNoParamsUseCase<GetOrderPaymentMethodUseCase, QList<PaymentMethod>>>();
     std::shared_ptr<FakeUseCase<EstimateFeeUseCase, QList<EstimatedFeeData>, OrderInfo>> estimate =
         std::make_shared<FakeUseCase<EstimateFeeUseCase, QList<EstimatedFeeData>, OrderInfo>>();
+    std::shared_ptr<FakeUseCase<EstimateServicesFeeUseCase, QList<EstimatedFeeData>, EstimateServicesFeeParams>>
+        estimateServices = std::make_shared<
+            FakeUseCase<EstimateServicesFeeUseCase, QList<EstimatedFeeData>, EstimateServicesFeeParams>>();
     std::shared_ptr<FakeUseCase<CreateOrderUseCase, Order, OrderInfo>> createOrder =
         std::make_shared<FakeUseCase<CreateOrderUseCase, Order, OrderInfo>>();
     std::shared_ptr<FakeUseCase<GetEtaUseCase, Eta, GetEtaParams>> getEta =
@@ -126,6 +129,7 @@ struct BookingRig
         getPayments->succeed({method(QStringLiteral("CASH"), QStringLiteral("cash-1"), true),
                               method(QStringLiteral("WALLET"), QStringLiteral("wallet-1"))});
         estimate->succeed({feeEntry(QStringLiteral("bike"), 25000), feeEntry(QStringLiteral("car"), 40000)});
+        estimateServices->succeed({feeEntry(QStringLiteral("bike"), 25000), feeEntry(QStringLiteral("car"), 40000)});
         getEta->succeed(Eta{4.5});
         createOrder->succeed(Order{QStringLiteral("order-1"), std::nullopt});
         savePending->succeed(Unit{});
@@ -151,6 +155,7 @@ struct BookingRig
         d.getServiceList = getServices;
         d.getOrderPaymentMethod = getPayments;
         d.estimateFee = estimate;
+        d.estimateServicesFee = estimateServices;
         d.createOrder = createOrder;
         d.getEta = getEta;
         d.getOrderDetail = getOrderDetail;

@@ -2,6 +2,7 @@
 // of every answer must be exact: the emitted sequences, what re-estimates, the payment matching,
 // the pending copy, booking, the driver lookup, and answers arriving out of order.
 
+#include "core/async/detached.h"
 #include "data/datasources/remote/http_client_error.h"
 #include "presentation/blocs/booking/booking_rig.h"
 #include "support/fake_host.h"
@@ -9,6 +10,8 @@
 
 #include <QCoroTask>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace corvela;
 using namespace corvela::test;
@@ -540,6 +543,58 @@ private Q_SLOTS:
         rig.cubit->removePromoCode();
         rig.order().service = service(QStringLiteral("car")); // changed while the estimate runs
         QTRY_COMPARE(rig.order().estimatedFee->totalPrice, 45000.0);
+    }
+
+    void chooseService()
+    {
+        FakeHost host;
+        host.answer(QStringLiteral("trackEvent"), QVariant());
+        BookingRig rig;
+        QCoro::waitFor(rig.cubit->init(route()));
+        rig.order().requests = QList<SpecialRequest>{SpecialRequest{}};
+        QCOMPARE(rig.cubit->services().size(), 2);
+
+        // The chooser prices the order as it stands for every offered service, in one request.
+        const DataState<QList<EstimatedFeeData>> all = QCoro::waitFor(rig.cubit->estimateServices());
+        QCOMPARE(all.data().size(), 2);
+        QCOMPARE(rig.estimateServices->asks.size(), 1);
+        QCOMPARE(rig.estimateServices->asks[0].serviceIds,
+                 (QStringList{QStringLiteral("bike"), QStringLiteral("car")}));
+        QCOMPARE(rig.estimateServices->asks[0].orderInfo.service->id, QStringLiteral("bike"));
+
+        // The current service and one not offered change nothing.
+        const qsizetype estimates = rig.estimate->asks.size();
+        QCoro::waitFor(rig.cubit->chooseService(QStringLiteral("bike")));
+        QCoro::waitFor(rig.cubit->chooseService(QStringLiteral("truck")));
+        QCOMPARE(rig.estimate->asks.size(), estimates);
+        QVERIFY(!trackedActions(host).contains(QStringLiteral("Tindro_PlaceOrder_change_service")));
+
+        // Another service: the bike's fee and arrival time go at once (Book cannot send them for
+        // the car), the bike's requests are dropped, and the car is priced and timed.
+        rig.estimate->clearAnswers();
+        rig.estimate->answer(DataState<QList<EstimatedFeeData>>::success({feeEntry(QStringLiteral("car"), 40000)}),
+                             50ms);
+        rig.getEta->clearAnswers();
+        rig.getEta->succeed(Eta{7});
+        startDetached(rig.cubit->chooseService(QStringLiteral("car")));
+        QCOMPARE(rig.order().service->id, QStringLiteral("car"));
+        QVERIFY(!rig.order().estimatedFee);
+        QVERIFY(!rig.order().eta);
+        QVERIFY(!rig.order().isValid());
+        QVERIFY(!rig.order().requests || rig.order().requests->isEmpty());
+        QTRY_COMPARE(rig.order().estimatedFee->totalPrice, 40000.0);
+        QCOMPARE(rig.estimate->asks.last().service->id, QStringLiteral("car"));
+        QTRY_COMPARE(rig.order().eta, std::optional<double>(7));
+        QCOMPARE(rig.getEta->asks.last().serviceId, QStringLiteral("car"));
+        QTRY_COMPARE(rig.savePending->asks.last().serviceId, QStringLiteral("car"));
+        const QList<Json> events = tracked(host);
+        const auto changed = std::find_if(events.cbegin(), events.cend(), [](const Json &event) {
+            return event.at("action") == "Tindro_PlaceOrder_change_service";
+        });
+        QVERIFY(changed != events.cend());
+        QCOMPARE(QString::fromStdString(changed->at("data").dump()), QStringLiteral("{\"service_id\":\"car\"}"));
+        QCOMPARE(QString::fromStdString(changed->at("screen").get<std::string>()),
+                 QStringLiteral("Screen_Tindro_PlaceOrder"));
     }
 
     void pendingOrderStorage()

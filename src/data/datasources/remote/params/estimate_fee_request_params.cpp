@@ -24,6 +24,16 @@ EstimateFeeRequestParams EstimateFeeRequestParams::fromOrderInfo(const OrderInfo
     return p;
 }
 
+EstimateFeeRequestParams EstimateFeeRequestParams::forServices(const OrderInfo &info, const QStringList &serviceIds)
+{
+    EstimateFeeRequestParams p = fromOrderInfo(info);
+    const ServiceRequestParams own = p.services.first();
+    p.services.clear();
+    for (const QString &id : serviceIds)
+        p.services.append(id == own.id ? own : ServiceRequestParams{id, std::nullopt});
+    return p;
+}
+
 Json EstimateFeeRequestParams::toJson() const
 {
     Json out = Json::object();

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -18,10 +19,13 @@ struct EstimateFeeRequestParams
     qint64 orderTime = 0;                 // the module always sends 0
     std::optional<QString> paymentMethod; // the method's create-order code
     QList<RouteStopModel> path;
-    QList<ServiceRequestParams> services; // always exactly one
+    QList<ServiceRequestParams> services; // one, except in the ride chooser's estimate
     std::optional<QString> promoCode;
 
     static EstimateFeeRequestParams fromOrderInfo(const OrderInfo &info);
+    // The same route, payment method and promo code priced for each of `serviceIds`, in that order;
+    // the order's selected requests go with its own service only (they belong to it).
+    static EstimateFeeRequestParams forServices(const OrderInfo &info, const QStringList &serviceIds);
 
     // "order_time", "payment_method" (null when absent), "path", "services", "promo_code"
     // ("" when absent).

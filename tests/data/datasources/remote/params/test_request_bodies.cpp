@@ -93,6 +93,21 @@ private Q_SLOTS:
                      "\"services\":[{\"_id\":\"\",\"requests\":[]}],\"promo_code\":\"\"}"));
     }
 
+    void estimateOfEveryService()
+    {
+        // The ride chooser's one request: the same route, payment and code for each service in
+        // the order given; the selected requests go with the order's own service only.
+        const Json body =
+            EstimateFeeRequestParams::forServices(fullOrder(), {QStringLiteral("bike"), QStringLiteral("car")})
+                .toJson();
+        const Json one = EstimateFeeRequestParams::fromOrderInfo(fullOrder()).toJson();
+        QCOMPARE(dumped(body["services"]),
+                 dumped(Json::parse(
+                     j("[{'_id':'bike','requests':[]},{'_id':'car','requests':[{'_id':'helmet'}]}]").toStdString())));
+        for (const char *key : {"order_time", "payment_method", "path", "promo_code"})
+            QCOMPARE(dumped(body[key]), dumped(one[key]));
+    }
+
     void createOrderOfFullOrder()
     {
         const Json body = CreateOrderRequestParams::fromEntity(fullOrder()).toJson();
