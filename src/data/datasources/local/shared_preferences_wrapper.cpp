@@ -1,8 +1,9 @@
 #include "data/datasources/local/shared_preferences_wrapper.h"
 
+#include "data/datasources/local/preference_file_format.h"
 #include "data/datasources/local/store/store_error.h"
 
-#include <QSettings>
+#include <QCoreApplication>
 
 namespace corvela {
 
@@ -24,13 +25,19 @@ void check(const QSettings &settings)
 
 void store(const QString &key, const QVariant &value)
 {
-    QSettings settings;
-    settings.setValue(key, value);
-    settings.sync();
-    check(settings);
+    const std::unique_ptr<QSettings> settings = SharedPreferencesWrapper::openStore();
+    settings->setValue(key, value);
+    settings->sync();
+    check(*settings);
 }
 
 } // namespace
+
+std::unique_ptr<QSettings> SharedPreferencesWrapper::openStore()
+{
+    return std::make_unique<QSettings>(preferenceFileFormat(), QSettings::UserScope,
+                                       QCoreApplication::organizationName(), QCoreApplication::applicationName());
+}
 
 SharedPreferencesWrapper::SharedPreferencesWrapper(QString lastPaymentMethodKey, QString specialRequestTooltipSeenKey)
     : m_lastPaymentMethodKey(std::move(lastPaymentMethodKey))
@@ -39,9 +46,9 @@ SharedPreferencesWrapper::SharedPreferencesWrapper(QString lastPaymentMethodKey,
 
 std::optional<QString> SharedPreferencesWrapper::readLastPaymentMethod() const
 {
-    const QSettings settings;
-    check(settings);
-    const QVariant value = settings.value(m_lastPaymentMethodKey);
+    const std::unique_ptr<const QSettings> settings = openStore();
+    check(*settings);
+    const QVariant value = settings->value(m_lastPaymentMethodKey);
     if (!value.isValid())
         return std::nullopt;
     if (value.typeId() != QMetaType::QString)
@@ -51,9 +58,9 @@ std::optional<QString> SharedPreferencesWrapper::readLastPaymentMethod() const
 
 qint64 SharedPreferencesWrapper::readTooltipSeen() const
 {
-    const QSettings settings;
-    check(settings);
-    const QVariant value = settings.value(m_specialRequestTooltipSeenKey);
+    const std::unique_ptr<const QSettings> settings = openStore();
+    check(*settings);
+    const QVariant value = settings->value(m_specialRequestTooltipSeenKey);
     switch (value.typeId()) {
     case QMetaType::UnknownType:
         return 1;
@@ -61,14 +68,6 @@ qint64 SharedPreferencesWrapper::readTooltipSeen() const
     case QMetaType::LongLong:
     case QMetaType::UInt:
         return value.toLongLong();
-    case QMetaType::QString: {
-        // Text-file backends keep no types: there an integer comes back as its digits.
-        bool ok = false;
-        const qint64 count = value.toString().toLongLong(&ok);
-        if (ok)
-            return count;
-        break;
-    }
     default:
         break;
     }

@@ -1,10 +1,13 @@
 #pragma once
-// The module's only access to the platform's preference store (QSettings of the application):
-// the last chosen payment method and the special-request tooltip count.
+// The module's only access to the platform's preference store (QSettings of the application, in
+// a file that keeps the values' types): the last chosen payment method and the special-request
+// tooltip count.
 
 #include <QCoroTask>
+#include <QSettings>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace corvela {
@@ -23,6 +26,9 @@ public:
     QCoro::Task<qint64> getSpecialRequestTooltipSeen() const;
     // Stores the count read as above plus one.
     QCoro::Task<void> increaseSpecialRequestTooltipSeen();
+
+    // The store itself, as every operation opens it.
+    static std::unique_ptr<QSettings> openStore();
 
 private:
     std::optional<QString> readLastPaymentMethod() const;
