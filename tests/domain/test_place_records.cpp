@@ -118,6 +118,12 @@ private Q_SLOTS:
         const RouteStopModel stop = RouteStopModel::fromEntity(marketStop(QList<Entrance>{{"G", "G", {10.77}, true}}));
         QCOMPARE(stop.position(), (LatLng{10.0, 106.0}));
         QCOMPARE(stop.toJson()["lat"].get<double>(), 10.0);
+        // A longer coordinate is sent (and shown) at its first and its LAST number.
+        const RouteStopModel three =
+            RouteStopModel::fromEntity(marketStop(QList<Entrance>{{"G", "G", {10.77, 5.0, 106.7}, true}}));
+        QCOMPARE(three.position(), (LatLng{10.77, 106.7}));
+        QCOMPARE(three.toJson()["lat"].get<double>(), 10.77);
+        QCOMPARE(three.toJson()["lng"].get<double>(), 106.7);
     }
 
     // The label comes from the LAST selected entrance, the sent position from the FIRST.

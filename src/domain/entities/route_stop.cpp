@@ -99,9 +99,8 @@ const Entrance *RouteStop::selectedEntrance() const
 
 LatLng RouteStop::position() const
 {
-    if (const Entrance *entrance = selectedEntrance())
-        if (const std::optional<LatLng> at = entrance->getLatLng())
-            return *at;
+    if (const Entrance *entrance = selectedEntrance(); entrance && entrance->coordinate.size() >= 2)
+        return LatLng{entrance->coordinate.first(), entrance->coordinate.last()};
     return LatLng{lat, lng};
 }
 

@@ -59,8 +59,9 @@ public:
     void initDefaultEntrance();
     // The FIRST selected entrance: the position a stop is sent at.
     const Entrance *selectedEntrance() const;
-    // Where the stop stands: at its selected entrance, else at itself (an entrance without both
-    // numbers cannot move it). Maps mark it there and orders send it there.
+    // Where the stop stands: at its selected entrance (its first number the latitude, its last
+    // the longitude), else at itself (an entrance without both numbers cannot move it). Maps mark
+    // it there and orders send it there.
     LatLng position() const;
 
     bool operator==(const RouteStop &other) const;
