@@ -41,8 +41,10 @@ void ListSavePlaceScreen::onState(const ListSavePlaceState &state)
 
 void ListSavePlaceScreen::back()
 {
-    m_context.track(AnalyticsEvents::homeSavedPlacesBack());
-    m_context.close();
+    // Reported once the list has closed; the copy outlives the screen that closing removes.
+    const ScreenContext context = m_context;
+    context.close();
+    context.track(AnalyticsEvents::homeSavedPlacesBack());
 }
 
 void ListSavePlaceScreen::selectPlace(int row)

@@ -164,7 +164,10 @@ private Q_SLOTS:
     {
         Opened s;
         s.openWith(twoPlaces);
+        std::optional<QStringList> trackedWhenClosed;
+        QObject::connect(s.rig.navigator().top(), &Route::removed, [&] { trackedWhenClosed = s.rig.trackedActions(); });
         s.screen->back();
+        QCOMPARE(trackedWhenClosed, std::optional(QStringList())); // reported after the list closed
         QCOMPARE(s.rig.trackedActions(), QStringList({"Tindro_Home_saved_places_back"}));
         QTRY_VERIFY(s.rig.result());
         QVERIFY(s.rig.result()->isNull());
