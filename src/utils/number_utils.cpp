@@ -1,6 +1,6 @@
 #include "utils/number_utils.h"
 
-#include <QHash>
+#include "platform_channel/platform_channel.h"
 
 #include <cmath>
 
@@ -26,8 +26,11 @@ QString formatNumber(double number)
     return negative ? QLatin1Char('-') + grouped : grouped;
 }
 
-QString currencySymbol(const QString &currency)
+const QHash<QString, QString> &simpleCurrencySymbols()
 {
+    // CLDR root locale, "symbol-alt-narrow" (as CLDR 42 in ICU 72 has it). Where a country's own
+    // locale writes another form ("HK$" in Hong Kong, the full-width yen in Japan), the narrow one
+    // stands: an amount reads alike in every language of the module.
     static const QHash<QString, QString> symbols = {
         {QStringLiteral("VND"), QStringLiteral("₫")},  {QStringLiteral("USD"), QStringLiteral("$")},
         {QStringLiteral("AUD"), QStringLiteral("$")},  {QStringLiteral("CAD"), QStringLiteral("$")},
@@ -44,12 +47,23 @@ QString currencySymbol(const QString &currency)
         {QStringLiteral("MYR"), QStringLiteral("RM")}, {QStringLiteral("IDR"), QStringLiteral("Rp")},
         {QStringLiteral("BRL"), QStringLiteral("R$")}, {QStringLiteral("CHF"), QStringLiteral("CHF")},
     };
-    return symbols.value(currency, currency);
+    return symbols;
+}
+
+QString currencySymbol(const QString &currency)
+{
+    return simpleCurrencySymbols().value(currency, currency);
 }
 
 QString formatCurrency(double amount, const QString &currency)
 {
     return currencySymbol(currency) + formatNumber(amount);
+}
+
+QCoro::Task<bool> validPhoneNumber(QString phone)
+{
+    auto verdict = PlatformChannel::validatePhoneNumber(std::move(phone));
+    co_return co_await verdict;
 }
 
 } // namespace corvela::NumberUtils

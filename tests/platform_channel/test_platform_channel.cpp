@@ -6,6 +6,7 @@
 #include "support/fake_host.h"
 #include "support/json_text.h"
 #include "support/log_capture.h"
+#include "utils/number_utils.h"
 
 #include <QCoroTask>
 #include <QtTest>
@@ -256,6 +257,8 @@ private Q_SLOTS:
         QCOMPARE(host.callsOf(QStringLiteral("validatePhoneNumber")).value(0).arguments,
                  QVariant(QStringLiteral("0901 234 567")));
         QCOMPARE(log.errors.size(), logged ? 1 : 0);
+        // The screens ask through the shared helper, which gives the same verdict.
+        QCOMPARE(QCoro::waitFor(NumberUtils::validPhoneNumber(QStringLiteral("0901 234 567"))), expected);
     }
 
     void answerlessOperationsSendTheirArgumentsAndSwallowFailures()

@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <unicode/ucurr.h>
+
 using namespace corvela;
 
 class FormattingTest : public QObject
@@ -55,6 +57,23 @@ private Q_SLOTS:
         QFETCH(QString, currency);
         QFETCH(QString, text);
         QCOMPARE(NumberUtils::formatCurrency(amount, currency), text);
+    }
+
+    // The table is the CLDR root locale's narrow symbols, entry for entry (HKD "$", not "HK$").
+    void currencySymbolsAreCldrNarrowSymbols()
+    {
+        const auto &table = NumberUtils::simpleCurrencySymbols();
+        QVERIFY(table.contains(QStringLiteral("VND")) && table.contains(QStringLiteral("USD")));
+        for (auto it = table.cbegin(); it != table.cend(); ++it) {
+            UErrorCode status = U_ZERO_ERROR;
+            UBool isChoiceFormat = false;
+            int32_t length = 0;
+            const QString code = it.key();
+            const UChar *narrow = ucurr_getName(reinterpret_cast<const UChar *>(code.utf16()), "root",
+                                                UCURR_NARROW_SYMBOL_NAME, &isChoiceFormat, &length, &status);
+            QVERIFY2(U_SUCCESS(status), u_errorName(status));
+            QCOMPARE(it.value(), QString(reinterpret_cast<const QChar *>(narrow), length));
+        }
     }
 
     void dateTimeInLocalTime()

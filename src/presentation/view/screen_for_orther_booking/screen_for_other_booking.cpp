@@ -1,8 +1,8 @@
 #include "presentation/view/screen_for_orther_booking/screen_for_other_booking.h"
 
 #include "core/async/detached.h"
-#include "platform_channel/platform_channel.h"
 #include "presentation/widget/filtering_text_input_formatter.h"
+#include "utils/number_utils.h"
 
 #include <QRegularExpression>
 
@@ -60,7 +60,7 @@ QCoro::Task<> ScreenForOtherBooking::validPhone(QString phone)
 {
     OwnerGuard self(this);
     // Checks are never cancelled: whichever answer arrives last is the one that stands.
-    auto check = PlatformChannel::validatePhoneNumber(std::move(phone));
+    auto check = NumberUtils::validPhoneNumber(std::move(phone));
     const bool valid = co_await check;
     if (!self)
         co_return;
