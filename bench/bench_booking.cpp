@@ -1,17 +1,20 @@
 // Booking latency against the floor, in one process and one run, alternating:
 //   module: the module as the development host opens it (its profile, offscreen), home shown;
 //           the booking screen opened with a two-stop route, timed to the first frame that shows
-//           the fee on the panel;
+//           the fee on the panel; then, once the map's loading indicator has gone, the screen is
+//           closed and deleted and the window left to stop drawing;
 //   raw:    the HTTP round trips that the booking screen needs before it can show the fee
 //           (services at the pickup, payment methods, fee estimate; as the module sent them in
 //           its run, same method, address, headers and body), made one after another with a
-//           bare QNetworkAccessManager.
-// Both talk to corvela-sandbox on loopback, in a process of its own, without added delay
-// (--delay MS: each of those calls answered MS late, as over a mobile network). One warm-up
-// pair, then 20 of each (--runs N). Per module run it also prints when the screen was open (its
-// view built and its work started), its first frame, the fee set on the panel and the fee drawn.
+//           bare QNetworkAccessManager, in the then quiet process.
+// Both talk to corvela-sandbox on loopback, in a process of its own, each of those calls answered
+// 50 ms late, as over a mobile network (--delay MS; --delay 0: at once). One warm-up pair, then
+// 20 of each (--runs N). Per module run it also prints when the screen was open (its view built
+// and its work started), its first frame, the fee set on the panel, the fee drawn, and the
+// processor time of the whole process on each side.
 // Build in Release.
-// The last line printed is "booking/raw ratio: R" (medians).
+// The last line printed is "booking/raw ratio: R" (medians); with --delay 0, where the round
+// trips take next to no time, it is the module's own work: "booking processor ms: P (raw R)".
 
 #include "config/routes/route_names.h"
 #include "config/settings.h"
@@ -29,6 +32,7 @@
 #include "presentation/quick_root_view.h"
 #include "presentation/view/screen_booking/booking_panel.h"
 #include "presentation/view/screen_booking/booking_screen.h"
+#include "presentation/widget/loading_dialog.h"
 #include "profile_host.h"
 #include "sandbox_control.h"
 
@@ -40,6 +44,7 @@
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QProcess>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -49,6 +54,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -69,20 +75,47 @@ const QStringList &chainPaths()
 }
 
 // Runs the event loop until `done` holds or `ms` have passed; false on timeout. It sleeps between
-// events: a spinning wait would take a processor from the sandbox and the network thread.
+// events: a spinning wait would take a processor from the sandbox and the network thread. The
+// timer that wakes it is precise and started again for what is left, so that a wake-up a little
+// before the time cannot leave the loop asleep with nothing more to come. Objects deleted later
+// (popped screens) are deleted here: no event loop of the application runs to do it.
 bool waitFor(const std::function<bool()> &done, int ms)
 {
     QElapsedTimer waited;
     waited.start();
-    QTimer deadline; // wakes the loop when the time is up
+    QTimer deadline;
     deadline.setSingleShot(true);
-    deadline.start(ms);
+    deadline.setTimerType(Qt::PreciseTimer);
     while (!done()) {
-        if (waited.elapsed() >= ms)
+        const qint64 left = ms - waited.elapsed();
+        if (left <= 0)
             return false;
+        if (!deadline.isActive())
+            deadline.start(int(left));
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
+}
+
+// Processor time of the whole process (every thread) in milliseconds.
+double processorMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Resident memory of the process in MiB.
+double residentMib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
 }
 
 template<typename T> bool waitForTask(QCoro::Task<T> task, T &out, int ms)
@@ -164,7 +197,7 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     host::nameApplication();
     int runs = 20;
-    int delayMs = 0;
+    int delayMs = 50;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs"))
@@ -224,7 +257,13 @@ int main(int argc, char *argv[])
     };
 
     QNetworkAccessManager network;
-    std::vector<double> moduleMs, rawMs, openMs, feeSetMs;
+    std::vector<double> moduleMs, rawMs, openMs, feeSetMs, moduleCpuMs, rawCpuMs;
+    double residentAtStart = 0;
+    // Frames drawn lately: the raw side waits until the module has stopped drawing.
+    QElapsedTimer sinceFrame;
+    sinceFrame.start();
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [&] { sinceFrame.restart(); }, Qt::DirectConnection);
     QList<Recorded> chain;
     for (int run = -1; run < runs; ++run) { // run -1 warms up and records the round trips
         Json before;
@@ -238,6 +277,7 @@ int main(int argc, char *argv[])
         QElapsedTimer clock;
         double firstFrame = -1, feeSet = -1, opened = -1;
         double drawnAt = -1;
+        double cpuAtStart = 0, cpuAtDrawn = 0;
         const auto onFrame = [&] {
             if (firstFrame < 0)
                 firstFrame = clock.nsecsElapsed() / 1e6;
@@ -246,6 +286,7 @@ int main(int argc, char *argv[])
             if (!host::ItemFinder(*window).find(panel->feeText()).isEmpty()) {
                 drawn = true;
                 drawnAt = clock.nsecsElapsed() / 1e6;
+                cpuAtDrawn = processorMs();
             }
         };
         // Looked at as the frame is swapped (offscreen, on this thread), so that work queued behind
@@ -259,10 +300,13 @@ int main(int argc, char *argv[])
                     QMetaObject::invokeMethod(window, onFrame, Qt::QueuedConnection);
             },
             Qt::DirectConnection);
+        cpuAtStart = processorMs();
         clock.start();
         navigator.open(RouteNames::booking, QVariant::fromValue(params));
         opened = clock.nsecsElapsed() / 1e6;
-        if (auto *screen = qobject_cast<BookingScreen *>(navigator.top() ? navigator.top()->screen() : nullptr))
+        Route *const bookingRoute = navigator.top();
+        QPointer<BookingScreen> screen = qobject_cast<BookingScreen *>(bookingRoute ? bookingRoute->screen() : nullptr);
+        if (screen)
             panel = screen->panel();
         QMetaObject::Connection feeChanges;
         if (panel)
@@ -278,10 +322,20 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "bench_booking: the booking screen showed no fee\n");
             return 1;
         }
-        // Its arrival time and the pending order's save end before the screen goes.
+        // Its arrival time and the pending order's save end before the screen goes, and the map's
+        // loading indicator (shown over it for a second) goes first: popping it would leave the
+        // booking screen under every later run.
         waitFor([&] { return false; }, 400);
+        if (!waitFor([&] { return !LoadingDialog::isShowing(); }, 10000) || navigator.top() != bookingRoute) {
+            std::fprintf(stderr, "bench_booking: the booking screen is not on top to be closed\n");
+            return 1;
+        }
         navigator.pop();
-        waitFor([&] { return false; }, 200);
+        // Deleted (later) and no frames for a while: the raw side then runs in a quiet process.
+        if (!waitFor([&] { return !screen && sinceFrame.elapsed() >= 300; }, 10000)) {
+            std::fprintf(stderr, "bench_booking: the closed booking screen was not deleted or kept drawing\n");
+            return 1;
+        }
 
         if (run < 0) {
             Json after;
@@ -311,25 +365,39 @@ int main(int argc, char *argv[])
         // Raw: the same round trips, one after another.
         bool sent = false;
         QElapsedTimer rawClock;
+        const double rawCpuAtStart = processorMs();
         rawClock.start();
         if (!waitForTask(sendRaw(network, chain), sent, 30000) || !sent) {
             std::fprintf(stderr, "bench_booking: a raw request failed\n");
             return 1;
         }
         const double raw = rawClock.nsecsElapsed() / 1e6;
-        if (run < 0)
+        const double rawCpu = processorMs() - rawCpuAtStart;
+        if (run < 0) {
+            residentAtStart = residentMib();
             continue;
-        std::printf("run %d: module %.1f ms (open %.1f, first frame %.1f, fee set %.1f), raw %.1f ms\n", run + 1,
-                    elapsed, opened, firstFrame, feeSet, raw);
+        }
+        const double moduleCpu = cpuAtDrawn - cpuAtStart;
+        std::printf("run %d: module %.1f ms (open %.1f, first frame %.1f, fee set %.1f; processor %.1f ms), raw %.1f "
+                    "ms (processor %.1f ms)\n",
+                    run + 1, elapsed, opened, firstFrame, feeSet, moduleCpu, raw, rawCpu);
         std::fflush(stdout);
         moduleMs.push_back(elapsed);
         openMs.push_back(opened);
         feeSetMs.push_back(feeSet);
         rawMs.push_back(raw);
+        moduleCpuMs.push_back(moduleCpu);
+        rawCpuMs.push_back(rawCpu);
     }
+    const double residentGrowth = (residentMib() - residentAtStart) / runs;
     std::printf("module: median %.1f ms (open %.1f, fee set %.1f), raw: median %.1f ms, added delay %d ms\n",
                 median(moduleMs), median(openMs), median(feeSetMs), median(rawMs), delayMs);
-    std::printf("booking/raw ratio: %.2f\n", median(moduleMs) / median(rawMs));
+    std::printf("resident memory: %+.2f MiB per booking visit\n", residentGrowth);
+    std::printf("processor time: module median %.1f ms, raw median %.1f ms\n", median(moduleCpuMs), median(rawCpuMs));
+    if (delayMs == 0) // the round trips take no time: what counts is the module's own work
+        std::printf("booking processor ms: %.1f (raw %.1f)\n", median(moduleCpuMs), median(rawCpuMs));
+    else
+        std::printf("booking/raw ratio: %.2f\n", median(moduleMs) / median(rawMs));
     std::fflush(stdout);
 
     ModuleHost::attach(nullptr);
