@@ -1,9 +1,11 @@
 // Frame time of the map view rendered offscreen: a phone-sized map with three markers and a
-// growing 2,000-point route line while the camera pans every frame.
+// growing 2,000-point route line while the camera pans every frame, over the drawn ground (painted
+// before the frames are timed).
 // Usage: bench_map [--screenshot file.png]   (the last frame is saved when asked)
 // The last line printed is "map frame ms: mean M, p95 P".
 
 #include "presentation/widget/map/map_view.h"
+#include "presentation/widget/map/stand_in_tile_cache.h"
 #include "utils/map_util.h"
 
 #include <QElapsedTimer>
@@ -85,6 +87,12 @@ int main(int argc, char **argv)
              MapPolyline{QStringLiteral("Polyline_route"), route.first(n), QColor(0x14, 0x22, 0x46), 3, 0}});
     };
 
+    // The ground painted before the frames are timed, as it is once a map has been shown a moment.
+    window.grabWindow();
+    waited.restart();
+    while (!StandInTileCache::shared().isIdle() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+
     std::vector<double> times;
     QImage frame;
     QElapsedTimer clock;
@@ -96,6 +104,7 @@ int main(int argc, char **argv)
         const double angle = step * 0.08;
         view.moveCamera(
             CameraUpdate::newLatLng(view.fromScreen(QPointF(195 + 6 * std::cos(angle), 422 + 6 * std::sin(angle)))));
+        QCoreApplication::processEvents(); // what else the GUI thread has to do
         frame = window.grabWindow();
         const double ms = clock.nsecsElapsed() / 1e6;
         if (i >= 0)

@@ -5,12 +5,14 @@
 #include "presentation/widget/map/web_mercator.h"
 
 #include <QPainter>
+#include <QPolygonF>
 #include <QQuickWindow>
 #include <QSGGeometryNode>
 #include <QSGImageNode>
 #include <QSGRectangleNode>
 #include <QSGRendererInterface>
 #include <QSGTexture>
+#include <QSGTransformNode>
 #include <QSGVertexColorMaterial>
 
 #include <algorithm>
@@ -57,7 +59,7 @@ const QImage &accuracyDisc()
 
 } // namespace
 
-QSGTexture *MapSceneRoot::texture(QQuickWindow *window, const QImage &image)
+QSGTexture *TextureSet::texture(QQuickWindow *window, const QImage &image)
 {
     const qint64 key = image.cacheKey();
     m_used.insert(key);
@@ -67,20 +69,59 @@ QSGTexture *MapSceneRoot::texture(QQuickWindow *window, const QImage &image)
     return slot.get();
 }
 
-void MapSceneRoot::endFrame()
+void TextureSet::endUpdate()
 {
     std::erase_if(m_textures, [this](const auto &entry) { return !m_used.contains(entry.first); });
     m_used.clear();
 }
 
-void MapSceneRoot::setLineLayer(QQuickWindow *window, const QImage &image)
+void ImageLayer::show(QQuickWindow *window, const QList<TileQuad> &images)
 {
-    m_lineTexture.reset(image.isNull() ? nullptr : window->createTextureFromImage(image));
+    QSGNode *child = node->firstChild();
+    for (const TileQuad &quad : images) {
+        auto *image = static_cast<QSGImageNode *>(child);
+        const bool added = !image;
+        if (added) {
+            image = window->createImageNode();
+            image->setFiltering(QSGTexture::Linear);
+            image->setOwnsTexture(false);
+        }
+        QSGTexture *texture = textures.texture(window, quad.image);
+        if (image->texture() != texture)
+            image->setTexture(texture);
+        image->setRect(quad.rect);
+        image->setSourceRect(quad.source.isNull() ? QRectF(QPointF(0, 0), texture->textureSize()) : quad.source);
+        if (added) // complete before the renderer sees it
+            node->appendChildNode(image);
+        child = image->nextSibling();
+    }
+    while (child) { // nodes this update did not need
+        QSGNode *next = child->nextSibling();
+        node->removeChildNode(child);
+        delete child;
+        child = next;
+    }
+    textures.endUpdate();
 }
 
-MapFrame::MapFrame(QQuickWindow *window, MapSceneRoot *root, QSizeF size, QPointF center, double zoom)
+MapSceneRoot::MapSceneRoot(QQuickWindow *window)
+    : ground(window->createRectangleNode())
+{
+    appendChildNode(ground);
+    for (ImageLayer *layer : {&tiles, &labels}) {
+        layer->node = new QSGNode;
+        appendChildNode(layer->node);
+    }
+    lines.node = new QSGTransformNode;
+    appendChildNode(lines.node);
+    for (ImageLayer *layer : {&dot, &markers}) {
+        layer->node = new QSGNode;
+        appendChildNode(layer->node);
+    }
+}
+
+MapFrame::MapFrame(QQuickWindow *window, QSizeF size, QPointF center, double zoom)
     : window(window)
-    , root(root)
     , viewport(QPointF(0, 0), size)
     , dpr(window->effectiveDevicePixelRatio())
     , center(center)
@@ -94,25 +135,6 @@ QPointF MapFrame::toScreen(const LatLng &position) const
     QPointF delta = WebMercator::project(position) - center;
     delta.rx() -= std::round(delta.x());
     return viewport.center() + delta * world;
-}
-
-void MapFrame::addRect(const QRectF &rect, const QColor &color) const
-{
-    QSGRectangleNode *node = window->createRectangleNode();
-    node->setRect(rect.intersected(viewport));
-    node->setColor(color);
-    root->appendChildNode(node);
-}
-
-void MapFrame::addImage(QSGTexture *texture, const QRectF &rect, const QRectF &source) const
-{
-    QSGImageNode *node = window->createImageNode();
-    node->setTexture(texture);
-    node->setRect(rect);
-    node->setSourceRect(source.isNull() ? QRectF(QPointF(0, 0), texture->textureSize()) : source);
-    node->setFiltering(QSGTexture::Linear);
-    node->setOwnsTexture(false);
-    root->appendChildNode(node);
 }
 
 namespace MapScene {
@@ -152,115 +174,240 @@ QList<TileQuad> chooseTiles(MapTileProvider &tiles, QPointF center, double zoom,
     return quads;
 }
 
-void addGround(const MapFrame &frame, const MapStyle &style)
+void showGround(const MapFrame &frame, MapSceneRoot &root, const MapStyle &style, const QList<TileQuad> &tiles,
+                const QList<StandInCity::Label> &labels)
 {
-    frame.addRect(frame.viewport, style.land);
-}
-
-void addTiles(const MapFrame &frame, const QList<TileQuad> &tiles)
-{
-    for (const TileQuad &quad : tiles)
-        frame.addImage(frame.root->texture(frame.window, quad.image), quad.rect, quad.source);
-}
-
-void addLabels(const MapFrame &frame, const QList<StandInCity::Label> &labels)
-{
+    root.ground->setRect(frame.viewport);
+    root.ground->setColor(style.land);
+    root.tiles.show(frame.window, tiles);
+    QList<TileQuad> names;
+    names.reserve(labels.size());
     for (const StandInCity::Label &label : labels)
-        frame.addImage(frame.root->texture(frame.window, label.image), label.rect);
+        names.append({label.rect, label.image, {}});
+    root.labels.show(frame.window, names);
 }
 
-void addRouteLines(const MapFrame &frame, const QList<MapPolyline> &lines, const QList<QList<QPointF>> &projected,
-                   bool &linesDirty)
+namespace {
+
+// The screen runs of a line (in the coordinates of `frame`'s viewport), on the copy of it nearest
+// the camera, inside `clip`.
+QList<QList<QPointF>> runsOf(const MapFrame &frame, const QList<QPointF> &points, const QRectF &clip)
 {
-    // The screen runs of each line, on the copy of it nearest the camera.
-    auto runsOf = [&](qsizetype l) {
-        const QList<QPointF> &points = projected[l];
-        const double margin = lines[l].width * 2;
-        const double shift = points.isEmpty() ? 0 : std::round(points.first().x() - frame.center.x());
-        return RouteLineGeometry::visibleRuns(
-            points,
-            [&](const QPointF &w) {
-                return QPointF((w.x() - shift) * frame.world - frame.origin.x(),
-                               w.y() * frame.world - frame.origin.y());
-            },
-            frame.viewport.adjusted(-margin, -margin, margin, margin));
-    };
+    const double shift = points.isEmpty() ? 0 : std::round(points.first().x() - frame.center.x());
+    return RouteLineGeometry::visibleRuns(
+        points,
+        [&](const QPointF &w) {
+            return QPointF((w.x() - shift) * frame.world - frame.origin.x(), w.y() * frame.world - frame.origin.y());
+        },
+        clip);
+}
+
+QSGGeometryNode *lineNode(const QList<QList<QPointF>> &runs, const MapPolyline &line, double dpr)
+{
+    const int count = RouteLineGeometry::vertexCount(runs);
+    if (count == 0)
+        return nullptr;
+    auto *node = new QSGGeometryNode;
+    auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), count);
+    geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+    RouteLineGeometry::fill(runs, line.width, line.color, dpr, geometry->vertexDataAsColoredPoint2D());
+    node->setGeometry(geometry);
+    node->setMaterial(new QSGVertexColorMaterial);
+    node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
+    return node;
+}
+
+void strokeRuns(QPainter &painter, const MapPolyline &line, const QList<QList<QPointF>> &runs)
+{
+    painter.setPen(QPen(line.color, line.width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    for (const QList<QPointF> &run : runs)
+        painter.drawPolyline(run.constData(), int(run.size()));
+}
+
+// Whether `now` is `before` grown at its end (the animated route's step).
+bool hasGrown(const MapPolyline &before, const MapPolyline &now)
+{
+    return now.id == before.id && now.color == before.color && now.width == before.width &&
+           now.zIndex == before.zIndex && now.points.size() > before.points.size() &&
+           std::equal(before.points.cbegin(), before.points.cend(), now.points.cbegin());
+}
+
+} // namespace
+
+void showRouteLines(const MapFrame &frame, RouteLineLayer &layer, const QList<MapPolyline> &lines,
+                    const QList<QList<QPointF>> &projected)
+{
     QQuickWindow *win = frame.window;
     const bool software = win->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    // Where the current viewport lies in the coordinates the lines were built in.
+    const QPointF panned = frame.origin - layer.builtOrigin;
+    const bool cameraFits =
+        layer.built && layer.builtWorld == frame.world && layer.covered.contains(frame.viewport.translated(panned));
+    if (cameraFits && lines == layer.builtLines) {
+        QMatrix4x4 move;
+        move.translate(float(-panned.x()), float(-panned.y()));
+        if (layer.node->matrix() != move)
+            layer.node->setMatrix(move);
+        return;
+    }
+
+    // Only the top line grew: the software image needs only its new stretch painted.
+    const bool onlyTopGrew = software && cameraFits && !lines.isEmpty() && lines.size() == layer.builtLines.size() &&
+                             std::equal(lines.cbegin(), lines.cend() - 1, layer.builtLines.cbegin()) &&
+                             hasGrown(layer.builtLines.constLast(), lines.constLast()) && !layer.image.isNull();
+    const qsizetype grownFrom = onlyTopGrew ? layer.builtLines.constLast().points.size() - 1 : 0;
+    if (!cameraFits) {
+        // Panning the width of a viewport (a quarter of one for the software image, which costs
+        // memory) needs no rebuild.
+        const double margin = software ? std::min(frame.viewport.width(), frame.viewport.height()) / 4
+                                       : std::max(frame.viewport.width(), frame.viewport.height());
+        layer.builtWorld = frame.world;
+        layer.builtOrigin = frame.origin;
+        layer.covered = frame.viewport.adjusted(-margin, -margin, margin, margin);
+    }
+    const MapFrame built(win, frame.viewport.size(), (layer.builtOrigin + frame.viewport.center()) / frame.world,
+                         frame.zoom);
+    const QPointF offset = frame.origin - layer.builtOrigin;
+    layer.built = true;
+    layer.builtLines = lines;
+    QMatrix4x4 move;
+    move.translate(float(-offset.x()), float(-offset.y()));
+    if (layer.node->matrix() != move) // the software renderer walks the whole layer for a new one
+        layer.node->setMatrix(move);
+
+    auto clipFor = [&](const MapPolyline &line) {
+        const double m = line.width * 2;
+        return layer.covered.adjusted(-m, -m, m, m);
+    };
     if (!software) {
-        // Triangles, rebuilt each frame: no image to redraw and upload.
+        // Triangles: no image to redraw and upload.
+        while (QSGNode *child = layer.node->firstChild()) {
+            layer.node->removeChildNode(child);
+            delete child;
+        }
         for (qsizetype l = 0; l < lines.size(); ++l) {
             if (lines[l].width <= 0)
                 continue;
-            const auto runs = runsOf(l);
-            const int count = RouteLineGeometry::vertexCount(runs);
-            if (count == 0)
-                continue;
-            auto *node = new QSGGeometryNode;
-            auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), count);
-            geometry->setDrawingMode(QSGGeometry::DrawTriangles);
-            RouteLineGeometry::fill(runs, lines[l].width, lines[l].color, frame.dpr,
-                                    geometry->vertexDataAsColoredPoint2D());
-            node->setGeometry(geometry);
-            node->setMaterial(new QSGVertexColorMaterial);
-            node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
-            frame.root->appendChildNode(node);
+            if (QSGGeometryNode *node = lineNode(runsOf(built, projected[l], clipFor(lines[l])), lines[l], frame.dpr))
+                layer.node->appendChildNode(node);
         }
-        frame.root->setLineLayer(win, {});
         return;
     }
-    if (linesDirty) {
-        // One viewport-sized layer, redrawn when the lines or the camera change.
-        linesDirty = false;
-        QImage layer;
+
+    if (!onlyTopGrew) {
+        layer.image = QImage();
         if (!lines.isEmpty()) {
-            layer = QImage((frame.viewport.size() * frame.dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-            layer.setDevicePixelRatio(frame.dpr);
-            layer.fill(Qt::transparent);
-            QPainter painter(&layer);
-            painter.setRenderHint(QPainter::Antialiasing);
-            for (qsizetype l = 0; l < lines.size(); ++l) {
-                const MapPolyline &line = lines[l];
-                if (line.width <= 0)
-                    continue;
-                painter.setPen(QPen(line.color, line.width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-                for (const QList<QPointF> &run : runsOf(l))
-                    painter.drawPolyline(run.constData(), int(run.size()));
-            }
+            layer.image = QImage((layer.covered.size() * frame.dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+            layer.image.setDevicePixelRatio(frame.dpr);
+            layer.image.fill(Qt::transparent);
         }
-        frame.root->setLineLayer(win, layer);
     }
-    if (QSGTexture *layer = frame.root->lineLayer())
-        frame.addImage(layer, frame.viewport);
+    // What is painted: everything, or the new stretch of the growing line.
+    const qsizetype first = onlyTopGrew ? lines.size() - 1 : 0;
+    QList<QList<QList<QPointF>>> runs(lines.size());
+    QRectF painted;
+    for (qsizetype l = first; l < lines.size(); ++l) {
+        if (lines[l].width <= 0)
+            continue;
+        runs[l] = runsOf(built, onlyTopGrew ? projected[l].mid(grownFrom) : projected[l], clipFor(lines[l]));
+        const double reach = lines[l].width + 1;
+        for (const QList<QPointF> &run : std::as_const(runs[l]))
+            painted |= QPolygonF(run).boundingRect().adjusted(-reach, -reach, reach, reach);
+    }
+    auto paint = [&](QImage &image, QPointF topLeft) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-topLeft);
+        for (qsizetype l = first; l < lines.size(); ++l)
+            strokeRuns(painter, lines[l], runs[l]);
+    };
+    if (!layer.image.isNull())
+        paint(layer.image, layer.covered.topLeft());
+
+    QSGImageNode *whole = static_cast<QSGImageNode *>(layer.node->firstChild());
+    if (onlyTopGrew && whole && layer.pieces.size() < RouteLineLayer::kMaxPieces) {
+        // Shown as a small image of its own over the layer: only its few pixels are drawn again.
+        // The layer's image has it too, for when the pieces are folded into it.
+        painted = painted.intersected(layer.covered);
+        if (painted.isEmpty())
+            return;
+        const QRect pixels = QRectF(painted.topLeft() * frame.dpr, painted.size() * frame.dpr).toAlignedRect();
+        const QRectF box(QPointF(pixels.topLeft()) / frame.dpr, QSizeF(pixels.size()) / frame.dpr);
+        QImage piece(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        piece.setDevicePixelRatio(frame.dpr);
+        piece.fill(Qt::transparent);
+        paint(piece, box.topLeft());
+        auto texture = std::unique_ptr<QSGTexture>(win->createTextureFromImage(piece));
+        QSGImageNode *node = win->createImageNode();
+        node->setFiltering(QSGTexture::Linear);
+        node->setOwnsTexture(false);
+        node->setTexture(texture.get());
+        node->setRect(box);
+        node->setSourceRect(QRectF(QPointF(0, 0), texture->textureSize()));
+        layer.node->appendChildNode(node);
+        layer.pieces.push_back(std::move(texture));
+        return;
+    }
+
+    // The old textures go only once no node shows them.
+    while (QSGNode *piece = whole ? whole->nextSibling() : nullptr) {
+        layer.node->removeChildNode(piece);
+        delete piece;
+    }
+    layer.pieces.clear();
+    std::unique_ptr<QSGTexture> texture(layer.image.isNull() ? nullptr : win->createTextureFromImage(layer.image));
+    if (!texture) {
+        if (whole) {
+            layer.node->removeChildNode(whole);
+            delete whole;
+        }
+        layer.texture.reset();
+        return;
+    }
+    const bool added = !whole;
+    if (added) {
+        whole = win->createImageNode();
+        whole->setFiltering(QSGTexture::Linear);
+        whole->setOwnsTexture(false);
+    }
+    whole->setTexture(texture.get());
+    whole->setRect(layer.covered);
+    whole->setSourceRect(QRectF(QPointF(0, 0), texture->textureSize()));
+    if (added)
+        layer.node->appendChildNode(whole);
+    layer.texture = std::move(texture);
 }
 
-void addDeviceDot(const MapFrame &frame, const DevicePosition &position)
+void showOverlays(const MapFrame &frame, MapSceneRoot &root, const DevicePosition *device,
+                  const QList<MapMarker> &markers)
 {
-    const LatLng at{position.latitude, position.longitude};
-    const QPointF p = frame.toScreen(at);
-    const double radius = position.accuracyMeters / WebMercator::metresPerPixel(at.latitude, frame.zoom);
-    if (radius > 12)
-        frame.addImage(frame.root->texture(frame.window, accuracyDisc()),
-                       QRectF(p.x() - radius, p.y() - radius, 2 * radius, 2 * radius));
-    frame.addImage(frame.root->texture(frame.window, locationDot()), QRectF(p.x() - 12, p.y() - 12, 24, 24));
-}
+    QList<TileQuad> dot;
+    if (device) {
+        const LatLng at{device->latitude, device->longitude};
+        const QPointF p = frame.toScreen(at);
+        const double radius = device->accuracyMeters / WebMercator::metresPerPixel(at.latitude, frame.zoom);
+        if (radius > 12)
+            dot.append({QRectF(p.x() - radius, p.y() - radius, 2 * radius, 2 * radius), accuracyDisc(), {}});
+        dot.append({QRectF(p.x() - 12, p.y() - 12, 24, 24), locationDot(), {}});
+    }
+    root.dot.show(frame.window, dot);
 
-void addMarkers(const MapFrame &frame, const QList<MapMarker> &markers)
-{
     QList<const MapMarker *> visible;
     for (const MapMarker &marker : markers)
         if (marker.visible && !marker.icon.isNull())
             visible.append(&marker);
     std::stable_sort(visible.begin(), visible.end(),
                      [](const MapMarker *a, const MapMarker *b) { return a->zIndex < b->zIndex; });
+    QList<TileQuad> shown;
     for (const MapMarker *marker : std::as_const(visible)) {
         const QSizeF size = QSizeF(marker->icon.size()) / frame.dpr;
         const QPointF p = frame.toScreen(marker->position);
         const QRectF rect(p.x() - marker->anchor.x() * size.width(), p.y() - marker->anchor.y() * size.height(),
                           size.width(), size.height());
         if (rect.intersects(frame.viewport))
-            frame.addImage(frame.root->texture(frame.window, marker->icon), rect);
+            shown.append({rect, marker->icon, {}});
     }
+    root.markers.show(frame.window, shown);
 }
 
 } // namespace MapScene

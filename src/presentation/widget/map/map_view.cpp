@@ -1,6 +1,7 @@
 #include "presentation/widget/map/map_view.h"
 
 #include "presentation/widget/map/map_tile_source.h"
+#include "presentation/widget/map/stand_in_tile_cache.h"
 #include "presentation/widget/map/web_mercator.h"
 
 #include "config/settings.h"
@@ -26,6 +27,12 @@ MapView::MapView(QQuickItem *parent)
     setAcceptedMouseButtons(Qt::LeftButton);
     setAcceptTouchEvents(true);
     setClip(true);
+
+    // The stand-in ground is painted elsewhere: each painted tile may be one this view waits for.
+    connect(&StandInTileCache::shared(), &StandInTileCache::tileReady, this, [this] {
+        if (!m_tiles)
+            redraw();
+    });
 
     m_animation.setStartValue(0.0);
     m_animation.setEndValue(1.0);
@@ -84,7 +91,6 @@ void MapView::setCamera(Camera camera)
     if (camera.center == m_camera.center && camera.zoom == m_camera.zoom)
         return;
     m_camera = camera;
-    markLinesDirty();
     redraw();
     Q_EMIT cameraPositionChanged(cameraPosition());
 }
@@ -167,7 +173,7 @@ void MapView::setMarkers(QList<MapMarker> markers)
     if (markers == m_markers)
         return;
     m_markers = std::move(markers);
-    redraw();
+    redrawOverlays();
 }
 
 void MapView::setPolylines(QList<MapPolyline> polylines)
@@ -206,13 +212,7 @@ void MapView::setPolylines(QList<MapPolyline> polylines)
         }
         m_projectedLines.append(std::move(*world));
     }
-    markLinesDirty();
-    redraw();
-}
-
-void MapView::markLinesDirty()
-{
-    m_linesDirty = true;
+    update(); // only the lines: the ground stays as it is
 }
 
 std::optional<QString> MapView::setMapStyle(const QByteArray &document)
@@ -264,7 +264,7 @@ void MapView::setMyLocationEnabled(bool enabled)
         return;
     m_myLocationEnabled = enabled;
     connectLocationService();
-    redraw();
+    redrawOverlays();
     Q_EMIT myLocationEnabledChanged();
 }
 
@@ -290,7 +290,7 @@ void MapView::connectLocationService()
     m_locationConnection =
         connect(service, &LocationService::positionUpdated, this, [this](const DevicePosition &position) {
             m_devicePosition = position;
-            redraw();
+            redrawOverlays();
         });
     startDetached(askDevicePosition(service));
 }
@@ -310,7 +310,7 @@ QCoro::Task<> MapView::askDevicePosition(QPointer<LocationService> service)
         if (!self || !m_myLocationEnabled || service.data() != m_locationService.data())
             co_return;
         m_devicePosition = position;
-        redraw();
+        redrawOverlays();
     } catch (const std::exception &e) {
         Logger::debug(QStringLiteral("Device position unavailable: ") + QString::fromUtf8(e.what()));
     }
@@ -406,24 +406,30 @@ void MapView::zoomAround(const QPointF &point, double newZoom)
 void MapView::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size()) {
-        markLinesDirty();
+    if (newGeometry.size() != oldGeometry.size())
         redraw();
-    }
 }
 
 // --- drawing ---
 
 void MapView::redraw()
 {
+    m_overlaysChanged = true;
     polish();
+    update();
+}
+
+void MapView::redrawOverlays()
+{
+    m_overlaysChanged = true;
     update();
 }
 
 void MapView::updatePolish()
 {
-    // Tiles are chosen (and fetched or drawn) and names placed here, on the GUI thread; the render
-    // side only draws them.
+    // Tiles are chosen (and fetched, or their painting started) and names placed here, on the GUI
+    // thread; the render side only draws them.
+    m_groundChanged = true;
     m_tileQuads.clear();
     m_labels.clear();
     if (width() <= 0 || height() <= 0)
@@ -434,7 +440,8 @@ void MapView::updatePolish()
     }
     if (const QQuickWindow *win = window())
         m_standIn.setPixelRatio(win->effectiveDevicePixelRatio());
-    m_tileQuads = MapScene::chooseTiles(m_standIn, m_camera.center, m_camera.zoom, size());
+    StandInTiles standIn(m_standIn, StandInTileCache::shared());
+    m_tileQuads = MapScene::chooseTiles(standIn, m_camera.center, m_camera.zoom, size());
     m_labels = m_standIn.labels(m_camera.center, m_camera.zoom, size());
 }
 
@@ -447,25 +454,16 @@ QSGNode *MapView::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     }
     auto *root = static_cast<MapSceneRoot *>(oldNode);
     if (!root) {
-        root = new MapSceneRoot;
-        m_linesDirty = true; // a new node tree has no line layer yet
+        root = new MapSceneRoot(win);
+        m_groundChanged = m_overlaysChanged = true;
     }
-    // The node set is small (tens of nodes) and rebuilt each frame; textures are kept.
-    while (QSGNode *child = root->firstChild()) {
-        root->removeChildNode(child);
-        delete child;
-    }
-
-    const MapFrame frame(win, root, size(), m_camera.center, m_camera.zoom);
-    MapScene::addGround(frame, m_style);
-    MapScene::addTiles(frame, m_tileQuads);
-    MapScene::addLabels(frame, m_labels);
-    MapScene::addRouteLines(frame, m_polylines, m_projectedLines, m_linesDirty);
-    if (m_myLocationEnabled && m_devicePosition)
-        MapScene::addDeviceDot(frame, *m_devicePosition);
-    MapScene::addMarkers(frame, m_markers);
-
-    root->endFrame();
+    const MapFrame frame(win, size(), m_camera.center, m_camera.zoom);
+    if (std::exchange(m_groundChanged, false))
+        MapScene::showGround(frame, *root, m_style, m_tileQuads, m_labels);
+    MapScene::showRouteLines(frame, root->lines, m_polylines, m_projectedLines);
+    if (std::exchange(m_overlaysChanged, false))
+        MapScene::showOverlays(frame, *root, m_myLocationEnabled && m_devicePosition ? &*m_devicePosition : nullptr,
+                               m_markers);
     return root;
 }
 

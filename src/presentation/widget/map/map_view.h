@@ -125,8 +125,10 @@ private:
     void zoomAround(const QPointF &point, double newZoom);
     void connectLocationService();
     QCoro::Task<> askDevicePosition(QPointer<LocationService> service);
-    void markLinesDirty();
+    // Draws the ground again (tiles chosen and names placed anew) and everything over it.
     void redraw();
+    // Draws the markers and the device dot again.
+    void redrawOverlays();
 
     Camera m_camera;
     bool m_interactive = true;
@@ -136,12 +138,14 @@ private:
     QList<MapMarker> m_markers;
     QList<MapPolyline> m_polylines;
     QList<QList<QPointF>> m_projectedLines; // world coordinates of m_polylines
-    bool m_linesDirty = true;
 
     std::unique_ptr<MapTileSource> m_tiles;
     StandInCity m_standIn;       // the ground when there is no tile server
     QList<TileQuad> m_tileQuads; // chosen in updatePolish
     QList<StandInCity::Label> m_labels;
+    // Layers to update at the next frame (the route lines see for themselves).
+    bool m_groundChanged = true;
+    bool m_overlaysChanged = true;
     bool m_tileSourceSet = false;
 
     QPointer<LocationService> m_locationService;

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QJSValue>
-#include <QTimer>
 
 #include <cmath>
 
@@ -22,16 +21,13 @@ MapWidgetState::MapWidgetState(QObject *parent)
     , m_controller(new MapWidgetController(this))
 {
     connect(m_controller, &MapWidgetController::changed, this, &MapWidgetState::onControllerChanged);
-    m_routeAnimation.setDuration(int(kRouteCycle.count()));
-    m_routeAnimation.setLoopCount(-1);
-    m_routeAnimation.setStartValue(0.0);
-    connect(&m_routeAnimation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &value) { showRouteUpTo(int(std::lround(value.toDouble()))); });
+    m_routeSteps.setTimerType(Qt::PreciseTimer);
+    connect(&m_routeSteps, &QTimer::timeout, this, &MapWidgetState::stepRoute);
 }
 
 MapWidgetState::~MapWidgetState()
 {
-    m_routeAnimation.stop();
+    m_routeSteps.stop();
     m_debouncer.cancel();
 }
 
@@ -168,21 +164,33 @@ void MapWidgetState::onControllerChanged()
 
 void MapWidgetState::drawRoute()
 {
-    m_routeAnimation.stop();
+    m_routeSteps.stop();
     m_routePoints = m_controller->polylinePoints().value_or(QList<LatLng>());
     m_routeShown = -1;
     m_polylines.clear();
     if (!m_routePoints.isEmpty()) {
         if (m_controller->animatePolyline()) {
             showRouteUpTo(0);
-            m_routeAnimation.setEndValue(double(m_routePoints.size()));
-            m_routeAnimation.start();
+            // One step per point, but never more often than a frame: a long line grows by
+            // several points a step.
+            const qint64 perPoint = kRouteCycle.count() / m_routePoints.size();
+            m_routeSteps.setInterval(int(std::max<qint64>(16, perPoint)));
+            m_routeClock.start();
+            m_routeSteps.start();
             return;
         }
         m_polylines = {MapPolyline{kBackgroundLine, m_routePoints, kRouteColor, kLineWidth, 0}};
     }
     if (m_mapView)
         m_mapView->setPolylines(m_polylines);
+}
+
+void MapWidgetState::stepRoute()
+{
+    // From the clock, so that late steps do not slow the line down; it starts again each cycle.
+    const qint64 cycle = kRouteCycle.count();
+    const double part = double(m_routeClock.elapsed() % cycle) / double(cycle);
+    showRouteUpTo(int(std::lround(part * double(m_routePoints.size()))));
 }
 
 void MapWidgetState::showRouteUpTo(int count)

@@ -11,10 +11,11 @@
 #include "config/routes/navigator.h"
 #include "core/debouncer.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QVariant>
-#include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
 
 namespace corvela {
@@ -67,7 +68,7 @@ public:
     Q_INVOKABLE void firstFrameShown();
 
     // Whether "Polyline_route" is growing along the route.
-    bool isRouteAnimating() const { return m_routeAnimation.state() == QAbstractAnimation::Running; }
+    bool isRouteAnimating() const { return m_routeSteps.isActive(); }
 
 Q_SIGNALS:
     void mapViewChanged();
@@ -84,6 +85,7 @@ private:
     void onCameraMove(const CameraPosition &position);
     void drawRoute();
     void showRouteUpTo(int count);
+    void stepRoute();
     void applyStyle();
 
     MapWidgetController *m_controller;
@@ -96,7 +98,9 @@ private:
     QList<MapPolyline> m_polylines;
     QList<LatLng> m_routePoints;
     int m_routeShown = -1;
-    QVariantAnimation m_routeAnimation;
+    // The line grows a point at a time: it is stepped at that pace, not at the frame rate.
+    QTimer m_routeSteps;
+    QElapsedTimer m_routeClock;
     Debouncer m_debouncer{kRestDelay};
 };
 

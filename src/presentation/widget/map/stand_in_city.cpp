@@ -177,16 +177,16 @@ QImage StandInCity::tile(int zoom, int x, int y)
 {
     if (const QImage *image = m_tiles.object(tileKey(zoom, x, y)))
         return *image;
-    QImage image = draw(zoom, x, y);
+    QImage image = paintTile(m_style, m_ratio, zoom, x, y);
     m_tiles.insert(tileKey(zoom, x, y), new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
     return image;
 }
 
-QImage StandInCity::draw(int zoom, int x, int y) const
+QImage StandInCity::paintTile(const MapStyle &style, double ratio, int zoom, int x, int y)
 {
-    const int pixels = int(std::ceil(WebMercator::kTileSize * m_ratio));
+    const int pixels = int(std::ceil(WebMercator::kTileSize * ratio));
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(m_style.land);
+    image.fill(style.land);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(pixels / WebMercator::kTileSize, pixels / WebMercator::kTileSize);
@@ -223,13 +223,13 @@ QImage StandInCity::draw(int zoom, int x, int y) const
             // Blocks (from 16) and small parks, under the streets.
             for (qint64 j = j0; j < j1; ++j) {
                 for (qint64 i = i0; i < i1; ++i) {
-                    const bool park = m_style.parksVisible && isParkBlock(i, j);
+                    const bool park = style.parksVisible && isParkBlock(i, j);
                     if (!park && zoom < 16)
                         continue;
                     const QPolygonF block{toTile(gridNode(i, j)), toTile(gridNode(i + 1, j)),
                                           toTile(gridNode(i + 1, j + 1)), toTile(gridNode(i, j + 1))};
                     painter.setPen(Qt::NoPen);
-                    painter.setBrush(park ? m_style.park : m_style.land.darker(104));
+                    painter.setBrush(park ? style.park : style.land.darker(104));
                     painter.drawPolygon(shrunk(block, park ? 0.94 : 0.8));
                 }
             }
@@ -254,24 +254,24 @@ QImage StandInCity::draw(int zoom, int x, int y) const
                 }
             }
         }
-        strokeTwice(painter, streets, sideStreetWidth(zoom), m_style.land.darker(110), m_style.street, zoom >= 15);
-        strokeTwice(painter, avenues, avenueWidth(zoom), m_style.land.darker(118), m_style.street, zoom >= 13);
+        strokeTwice(painter, streets, sideStreetWidth(zoom), style.land.darker(110), style.street, zoom >= 15);
+        strokeTwice(painter, avenues, avenueWidth(zoom), style.land.darker(118), style.street, zoom >= 13);
     }
     // Named parks and the sea cover the grid streets.
-    if (m_style.parksVisible)
+    if (style.parksVisible)
         for (const Area &named : parks())
             if (named.bounds.intersects(area))
-                fillArea(named.points, m_style.park);
+                fillArea(named.points, style.park);
     for (const Area &sea : seas())
         if (sea.bounds.intersects(area))
-            fillArea(sea.points, m_style.water);
+            fillArea(sea.points, style.water);
 
     // Rivers over the grid; the main roads cross them on bridges.
     for (const Line &river : waterways()) {
         if (!river.bounds.adjusted(-margin, -margin, margin, margin).intersects(area))
             continue;
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(m_style.water, std::max(1.5, river.metres / metresPerPixel), Qt::SolidLine, Qt::RoundCap,
+        painter.setPen(QPen(style.water, std::max(1.5, river.metres / metresPerPixel), Qt::SolidLine, Qt::RoundCap,
                             Qt::RoundJoin));
         painter.drawPath(pathOf(river.points));
     }
@@ -279,7 +279,7 @@ QImage StandInCity::draw(int zoom, int x, int y) const
         const double width = mainRoadWidth(zoom);
         for (const Line &road : roads())
             if (road.bounds.adjusted(-margin, -margin, margin, margin).intersects(area))
-                strokeTwice(painter, pathOf(road.points), width, m_style.mainRoad.darker(118), m_style.mainRoad,
+                strokeTwice(painter, pathOf(road.points), width, style.mainRoad.darker(118), style.mainRoad,
                             zoom >= 12);
     }
     return image;

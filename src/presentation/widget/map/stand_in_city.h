@@ -31,18 +31,22 @@ public:
     void setStyle(const MapStyle &style);
     void setPixelRatio(double ratio);
 
+    // Paints one tile; touches nothing shared, so any thread may call it.
+    static QImage paintTile(const MapStyle &style, double ratio, int zoom, int x, int y);
+
     QImage tile(int zoom, int x, int y) override;
     QImage cachedTile(int zoom, int x, int y) const override;
     // The nearest level: drawn lines keep close to their widths at every zoom.
     int tileZoom(double zoom) const override { return std::clamp(int(std::lround(zoom)), 0, kMaxZoom); }
     int maxZoom() const override { return kMaxZoom; }
+    const MapStyle &style() const { return m_style; }
+    double pixelRatio() const { return m_ratio; }
 
     // The names to show for a camera (`center` in world coordinates), most important first, none
     // overlapping another.
     QList<Label> labels(QPointF center, double zoom, QSizeF viewport);
 
 private:
-    QImage draw(int zoom, int x, int y) const;
     QImage labelImage(int kind, const QString &text, int degrees);
 
     MapStyle m_style;

@@ -171,6 +171,60 @@ private Q_SLOTS:
         QVERIFY(!isColour(pixel(120, 180), lineColour));  // ten pixels off it
         QVERIFY(!isColour(pixel(20, 203.3), lineColour)); // beyond its butt end
     }
+
+    // A line grown a point at a time over a grey copy of itself (as the route animation does),
+    // then the map panned a little and far: drawn where its points project each time, the grown
+    // part dark and the rest grey.
+    void growingLineFollowsPansAndSteps()
+    {
+        QQuickWindow window;
+        window.resize(240, 240);
+        MapView view(window.contentItem());
+        view.setSize({240, 240});
+        view.setTileSource({}, {});
+        view.moveCamera(CameraUpdate::newLatLngZoom({10.77, 106.66}, 16));
+        QList<LatLng> points;
+        for (int i = 0; i <= 10; ++i)
+            points.append(view.fromScreen({20.0 + 20 * i, i % 2 ? 100.0 : 140.0}));
+        const QColor grey(0x00, 0xC0, 0x00), dark(0x00, 0x00, 0xFF);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        auto check = [&](qsizetype grown) {
+            const QImage frame = window.grabWindow();
+            const qreal ratio = frame.width() / qreal(window.width());
+            auto pixel = [&](QPointF p) { return frame.pixel(int(p.x() * ratio), int(p.y() * ratio)); };
+            for (qsizetype i = 0; i + 1 < points.size(); ++i) {
+                const QPointF middle = (view.toScreen(points[i]) + view.toScreen(points[i + 1])) / 2;
+                if (!QRectF(2, 2, 236, 236).contains(middle))
+                    continue;
+                const QColor expected = i + 1 < grown ? dark : grey;
+                if (!isColour(pixel(middle), expected))
+                    return QStringLiteral("segment %1 of %2 grown, at (%3, %4)")
+                        .arg(i)
+                        .arg(grown)
+                        .arg(middle.x())
+                        .arg(middle.y());
+                if (isColour(pixel(middle + QPointF(0, 12)), expected))
+                    return QStringLiteral("segment %1 drawn 12 px too low").arg(i);
+            }
+            return QString();
+        };
+        for (qsizetype grown = 0; grown <= points.size(); ++grown) {
+            view.setPolylines({MapPolyline{QStringLiteral("bg"), points, grey, 6, 0},
+                               MapPolyline{QStringLiteral("route"), points.first(grown), dark, 6, 0}});
+            const QString fault = check(grown);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            if (grown == 5) {
+                view.moveCamera(CameraUpdate::newLatLng(view.fromScreen({130, 125}))); // a little
+                const QString panned = check(grown);
+                QVERIFY2(panned.isEmpty(), qPrintable(panned));
+            }
+        }
+        view.moveCamera(CameraUpdate::newLatLng(view.fromScreen({190, 120}))); // beyond what was built
+        const QString far = check(points.size());
+        QVERIFY2(far.isEmpty(), qPrintable(far));
+    }
 };
 
 QTEST_MAIN(TestMapView)

@@ -4,10 +4,12 @@
 
 #include "presentation/widget/map/map_view.h"
 #include "presentation/widget/map/stand_in_city.h"
+#include "presentation/widget/map/stand_in_tile_cache.h"
 #include "presentation/widget/map/web_mercator.h"
 
 #include <QDir>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace corvela;
@@ -86,6 +88,51 @@ private Q_SLOTS:
         QVERIFY(isColour(pixelAt(first, river, 15), MapStyle().water));
     }
 
+    // Tiles painted on workers are the tiles drawn here, asked for once, kept per style and ratio.
+    void sharedCachePaintsElsewhereTheSameTiles()
+    {
+        StandInTileCache cache;
+        QSignalSpy ready(&cache, &StandInTileCache::tileReady);
+        MapStyle blue;
+        blue.water = QColor(0x20, 0x40, 0x80);
+        QVERIFY(cache.tile(MapStyle(), 2, 16, 52181, 30640).isNull());
+        QVERIFY(cache.tile(MapStyle(), 2, 16, 52181, 30640).isNull()); // already being painted
+        QVERIFY(cache.tile(blue, 2, 16, 52181, 30640).isNull());
+        QVERIFY(cache.tile(MapStyle(), 1, 16, 52181, 30640).isNull());
+        QVERIFY(!cache.isIdle());
+        QTRY_VERIFY(cache.isIdle());
+        QCOMPARE(ready.count(), 3);
+
+        StandInCity city;
+        for (const auto &[style, ratio] :
+             {std::pair(MapStyle(), 2.0), std::pair(blue, 2.0), std::pair(MapStyle(), 1.0)}) {
+            city.setStyle(style);
+            city.setPixelRatio(ratio);
+            QCOMPARE(cache.cachedTile(style, ratio, 16, 52181, 30640), city.tile(16, 52181, 30640));
+        }
+        QVERIFY(cache.cachedTile(MapStyle(), 2, 16, 52181, 30641).isNull());
+    }
+
+    // A map view shows the ground once its tiles are painted, without being moved again.
+    void viewShowsTilesPaintedElsewhere()
+    {
+        QQuickWindow window;
+        window.resize(200, 200);
+        MapView view(window.contentItem());
+        view.setSize({200, 200});
+        view.setTileSource({}, {});
+        const LatLng river{10.7760, 106.7080};
+        view.moveCamera(CameraUpdate::newLatLngZoom(river, 15));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto centre = [&] {
+            const QImage frame = window.grabWindow();
+            return frame.pixel(frame.width() / 2, frame.height() / 2);
+        };
+        centre();
+        QTRY_VERIFY(isColour(centre(), MapStyle().water));
+    }
+
     void namesNeverOverlapAndFollowTheMap()
     {
         StandInCity city;
@@ -137,6 +184,8 @@ private Q_SLOTS:
                      {"danang_15", {16.0681, 108.2260}, 15}};
         for (const auto &shot : shots) {
             view.moveCamera(CameraUpdate::newLatLngZoom(shot.at, shot.zoom));
+            window.grabWindow(); // asks for the tiles, painted elsewhere
+            QTRY_VERIFY(StandInTileCache::shared().isIdle());
             QVERIFY(window.grabWindow().save(QDir(folder).filePath(QLatin1String(shot.name) + QLatin1String(".png"))));
         }
     }
