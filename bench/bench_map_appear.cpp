@@ -140,9 +140,9 @@ int main(int argc, char **argv)
             view->setTileSource({}, {});
             state->setMapView(view.get());
             const qreal ratio = window.effectiveDevicePixelRatio();
-            state->controller()->addMarkers({MapUtil::createPickupMarker(ratio, points.first()),
-                                             MapUtil::createDropOffMarker(ratio, QStringLiteral("drop_off_1"),
-                                                                          points.last())});
+            state->controller()->addMarkers(
+                {MapUtil::createPickupMarker(ratio, points.first()),
+                 MapUtil::createDropOffMarker(ratio, QStringLiteral("drop_off_1"), points.last())});
             state->controller()->animatePolylines(points, true);
             view->moveCamera(CameraUpdate::newLatLngBounds(MapUtil::cameraBounds(points), 56));
         }
