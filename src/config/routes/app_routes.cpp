@@ -56,8 +56,9 @@ std::unique_ptr<Route> AppRoutes::onGenerateRoutes(const ScreenContext &services
                                                    const QVariant &argument)
 {
     if (name == RouteNames::home)
-        return screenRoute<HomeScreen, HomeCubit>(
-            services, name, {}, !injector().isRegistered<AppDatabase>() || injector().get<AppDatabase>()->isOpen());
+        return screenRoute<HomeScreen, HomeCubit>(services, name, {},
+                                                  !injector().isRegistered<AppDatabase>() ||
+                                                      injector().get<AppDatabase>()->keepsWrites());
     if (name == RouteNames::addLocation)
         return screenRoute<AddLocationScreen, AddLocationCubit>(services, name, argument,
                                                                 routeResult<AddLocationArguments>(argument));

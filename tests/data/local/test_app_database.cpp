@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -715,6 +717,34 @@ private Q_SLOTS:
             QVERIFY(settle(db->autoCompleteDao().setRouteStop(stopAt(QStringLiteral("New"), 50 + start, 50))).ok());
             QVERIFY(settle(db->orderDao().savePendingOrder(orderNamed(QStringLiteral("Bike")))).ok());
         }
+    }
+
+    // A data folder in which nothing new can be made (read-only, or full): the store is opened
+    // for reading, its records are shown, and every write fails with its error.
+    void storeInAFolderThatTakesNoWritesIsRead()
+    {
+        QTemporaryDir dir;
+        {
+            auto db = openDatabase(dir.path());
+            QVERIFY(settle(db->autoCompleteDao().setRouteStop(stopAt(QStringLiteral("A"), 10.1, 106.1))).ok());
+            QVERIFY(settle(db->orderDao().savePendingOrder(orderNamed(QStringLiteral("Car")))).ok());
+        }
+        // Immutable: not even root makes files in it, as a journal needs.
+        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), dir.path()}) != 0)
+            QSKIP("chattr +i is not available here");
+        const auto writable = qScopeGuard([&] { QProcess::execute(QStringLiteral("chattr"), {"-i", dir.path()}); });
+        test::LogCapture log;
+        AppDatabase db(dir.path());
+        const auto opened = settle(db.initDb());
+        QVERIFY2(opened.ok(), qPrintable(opened.error));
+        QVERIFY(db.isOpen() && !db.keepsWrites());
+        QCOMPARE(routeStops(db).value(0).shortAddress, QStringLiteral("A"));
+        QCOMPARE(pendingOrders(db).value(0).serviceName, QStringLiteral("Car"));
+        QVERIFY(!settle(db.autoCompleteDao().setRouteStop(stopAt(QStringLiteral("B"), 10.2, 106.2))).ok());
+        QVERIFY(!settle(db.orderDao().deleteAllPendingOrder()).ok());
+        QCOMPARE(pendingOrders(db).size(), 1);
+        QVERIFY2(!log.errors.isEmpty() && log.errors[0].contains(QStringLiteral("can only be read")),
+                 qPrintable(log.errors.join(QLatin1Char('\n'))));
     }
 
     void unopenedDatabaseFailsCleanly()

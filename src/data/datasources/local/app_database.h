@@ -38,6 +38,8 @@ public:
 
     // Whether `initDb` has succeeded: without it nothing is read or kept.
     bool isOpen() const { return m_orderDao != nullptr; }
+    // Whether what is saved is kept: open, and not for reading only.
+    bool keepsWrites() const { return isOpen() && !m_store.isReadOnly(); }
 
     // Both throw StoreError before `initDb` has succeeded.
     AutoCompleteDao &autoCompleteDao();

@@ -5,9 +5,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QPromise>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <QCoroFuture>
 
@@ -70,6 +72,8 @@ QString tableOf(const QString &box)
     return QStringLiteral("\"box_%1\"").arg(box);
 }
 
+bool isDamage(int rc);
+
 // One SQLite connection, used on the writer thread only.
 class Connection
 {
@@ -82,9 +86,12 @@ public:
     bool isOpen() const { return m_db != nullptr; }
 
     // Opens `path`; answers SQLite's result code (SQLITE_NOTADB for a file that is no database).
+    // A file that can be read but not written beside (a read-only or full folder, where the
+    // journal cannot be made) is opened for reading only: what it holds is still shown.
     int open(const QString &path, QString *error)
     {
         close();
+        m_readOnly = false;
         int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc == SQLITE_OK) {
@@ -94,12 +101,16 @@ public:
         }
         if (rc == SQLITE_OK)
             rc = configure();
+        if (rc != SQLITE_OK && !isDamage(rc & 0xff) && QFileInfo::exists(path))
+            rc = openForReading(path);
         if (rc != SQLITE_OK) {
             *error = message();
             close();
         }
         return rc & 0xff;
     }
+
+    bool isReadOnly() const { return m_readOnly; }
 
     void close()
     {
@@ -163,6 +174,22 @@ public:
     }
 
 private:
+    // The file as it stands, without its journal (which cannot be made or read here); writes then
+    // fail, each with its error.
+    int openForReading(const QString &path)
+    {
+        close();
+        const QByteArray uri = "file:" + QUrl::fromLocalFile(path).path(QUrl::FullyEncoded).toUtf8() + "?immutable=1";
+        int rc = sqlite3_open_v2(uri.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(m_db, 1);
+            rc = exec("SELECT count(*) FROM sqlite_master");
+        }
+        m_readOnly = rc == SQLITE_OK;
+        return rc;
+    }
+
     int configure()
     {
         // WAL: readers never block the writer and a commit is one append. FULL: a commit is on
@@ -181,6 +208,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     QHash<QString, sqlite3_stmt *> m_statements;
+    bool m_readOnly = false;
 };
 
 bool isDamage(int rc)
@@ -207,7 +235,8 @@ struct Recovery
 struct OpenOutcome
 {
     QString error;
-    QString movedAside; // where a foreign file was put, when one was found
+    bool readOnly = false; // the file could be read, not written
+    QString movedAside;    // where a foreign file was put, when one was found
     std::optional<Recovery> recovery;
     int upgraded = 0; // records given their checksums
 };
@@ -252,10 +281,14 @@ bool createTable(Connection &connection, const QString &table)
 }
 
 // Creates the table of a box when needed and reads its rows.
+QStringList boxTables(Connection &connection);
+
 LoadOutcome loadRows(Connection &connection, const QString &table)
 {
     if (createTable(connection, table))
         return readRows(connection, table);
+    if (connection.isReadOnly() && !boxTables(connection).contains(table.mid(1).chopped(1)))
+        return {}; // a box the file does not hold yet, in a file that cannot take it: empty
     LoadOutcome result;
     result.error = connection.message();
     result.errorCode = connection.errorCode();
@@ -598,6 +631,11 @@ QCoro::Task<void> RecordStore::open(QString directory)
             return result;
         };
         const int rc = connection.open(path, &result.error);
+        if (connection.isOpen() && connection.isReadOnly()) {
+            // Nothing can be repaired or upgraded in place: what can be read is read.
+            result.readOnly = true;
+            return result;
+        }
         if (connection.isOpen()) {
             if (!connection.intact())
                 result.recovery = recover(connection, path, &result.error);
@@ -630,8 +668,12 @@ QCoro::Task<void> RecordStore::open(QString directory)
         Logger::debug(QStringLiteral("record store %1: %2 records of the format without checksums rewritten with them")
                           .arg(path)
                           .arg(outcome.upgraded));
+    if (outcome.readOnly)
+        Logger::error(QStringLiteral("Error"),
+                      QStringLiteral("record store %1 can only be read here: nothing new will be kept").arg(path));
     m_path = path;
     m_open = true;
+    m_readOnly = outcome.readOnly;
 }
 
 QCoro::Task<QList<RecordStore::Row>> RecordStore::loadBox(QString box)

@@ -38,9 +38,12 @@ public:
     // database is kept under a new name (".damaged-<UTC time>") and a fresh store is created in
     // its place; that is logged as an error. So is a damaged database (found now, or while a box
     // is loaded), except that the fresh store then holds every record that could still be read.
+    // A file that can be read but not written beside is opened for reading only (logged).
     // Throws StoreError when no store can be opened.
     QCoro::Task<void> open(QString directory);
     bool isOpen() const { return m_open; }
+    // Opened for reading only (a read-only or full folder): every write fails with its error.
+    bool isReadOnly() const { return m_readOnly; }
 
     // Declares a record type; opening a box of an undeclared type is a programming error, and
     // so is declaring two types under one number.
@@ -78,6 +81,7 @@ private:
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     QHash<quint8, QString> m_types;
     bool m_open = false;
+    bool m_readOnly = false;
 };
 
 } // namespace corvela
