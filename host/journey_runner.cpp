@@ -18,6 +18,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <cstdio>
 
@@ -90,6 +91,30 @@ QString joined(const QStringList &texts)
 QString requestPath(const Json &request)
 {
     return QUrl(QString::fromStdString(request.value("url", std::string()))).path();
+}
+
+// Whether `request` went to a path ending in the path of `wanted` and carries each query item of
+// `wanted` (`/v2/autocomplete?text=Ben%20Thanh`), compared decoded.
+bool requestMatches(const Json &request, const QString &wanted)
+{
+    const qsizetype mark = wanted.indexOf(QLatin1Char('?'));
+    if (!requestPath(request).endsWith(wanted.left(mark)))
+        return false;
+    if (mark < 0)
+        return true;
+    const QUrlQuery sent(QUrl(QString::fromStdString(request.value("url", std::string()))));
+    const QUrlQuery asked(wanted.mid(mark + 1));
+    for (const auto &[key, value] : asked.queryItems(QUrl::FullyDecoded)) {
+        if (!sent.hasQueryItem(key) || sent.queryItemValue(key, QUrl::FullyDecoded) != value)
+            return false;
+    }
+    return true;
+}
+
+// Whether `item` takes typed text (a field: the phone's keyboard shows while it has the focus).
+bool takesText(const QQuickItem &item)
+{
+    return item.flags().testFlag(QQuickItem::ItemAcceptsInputMethod);
 }
 
 // {"service_id", "service_name", "payment_method_code", "total_price", "currency", "promo_code"
@@ -170,6 +195,11 @@ QString JourneyRunner::expected(const JourneyStep &step)
         return QStringLiteral("an HTTP request %1 .../%2%3")
             .arg(step.target, step.value.mid(step.value.startsWith(QLatin1Char('/')) ? 1 : 0),
                  step.json.is_null() ? QString() : QStringLiteral(" with a body holding ") + jsonLine(step.json));
+    case K::expectKeyboard:
+        return step.target.isEmpty() ? QStringLiteral("no field holding the keyboard")
+                                     : quoted(step.target) + QStringLiteral(" holding the keyboard");
+    case K::expectField:
+        return QStringLiteral("the field %1 showing %2").arg(quoted(step.target), quoted(step.value));
     case K::expectClose:
         return QStringLiteral("the module to ask the host to close it");
     case K::answer:
@@ -452,6 +482,50 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
         co_return co_await requested;
     }
 
+    case K::expectKeyboard: {
+        const Check holding = [&]() -> std::optional<QString> {
+            QQuickWindow *w = window();
+            if (!w)
+                return noWindow();
+            const QQuickItem *focus = w->activeFocusItem();
+            const bool typing = focus && takesText(*focus);
+            if (step.target.isEmpty()) {
+                if (!typing)
+                    return std::nullopt;
+                return QStringLiteral("%1 holds it").arg(ItemFinder::describe(*focus));
+            }
+            for (const QQuickItem *item : ItemFinder(*w).find(step.target)) {
+                if (typing && (focus == item || item->isAncestorOf(focus)))
+                    return std::nullopt;
+            }
+            return QStringLiteral("the keyboard is with %1")
+                .arg(typing ? ItemFinder::describe(*focus) : QStringLiteral("no field"));
+        };
+        auto untilHolding = poll(holding, deadline);
+        co_return co_await untilHolding;
+    }
+
+    case K::expectField: {
+        const Check showing = [&]() -> std::optional<QString> {
+            QQuickWindow *w = window();
+            if (!w)
+                return noWindow();
+            const QList<QQuickItem *> items = ItemFinder(*w).find(step.target);
+            if (items.isEmpty())
+                return QStringLiteral("%1 is not shown").arg(quoted(step.target));
+            QStringList shows;
+            for (const QQuickItem *item : items) {
+                const QString text = ItemFinder::text(*item);
+                if (step.value.isEmpty() ? text.isEmpty() : ItemFinder::matches(step.value, text))
+                    return std::nullopt;
+                shows.append(quoted(text));
+            }
+            return QStringLiteral("it shows %1").arg(shows.join(QStringLiteral(", ")));
+        };
+        auto untilShowing = poll(showing, deadline);
+        co_return co_await untilShowing;
+    }
+
     case K::expectClose: {
         const Check closed = [&]() -> std::optional<QString> {
             if (m_env.host.closeRequested())
@@ -522,9 +596,8 @@ QCoro::Task<std::optional<QString>> JourneyRunner::expectRequest(const JourneySt
             const Json requests = co_await listing;
             for (size_t i = 0; i < requests.size(); ++i) {
                 const Json &request = requests.at(i);
-                const QString path = requestPath(request);
-                if (request.value("method", std::string()) != step.target.toStdString() || !path.endsWith(step.value) ||
-                    m_matchedRequests.contains(qsizetype(i)))
+                if (request.value("method", std::string()) != step.target.toStdString() ||
+                    !requestMatches(request, step.value) || m_matchedRequests.contains(qsizetype(i)))
                     continue;
                 // A body is recorded as its text, which the subset check reads as JSON.
                 if (!step.json.is_null() && !jsonContains(request.value("body", Json()), step.json))

@@ -277,7 +277,7 @@ Journey parseJourney(const QString &text, const QString &name, const QString &ba
             step.by = QPointF(r.number(3, "the x distance"), r.number(4, "the y distance"));
             r.end(5);
         } else if (verb == QLatin1String("expect")) {
-            const QString what = r.word(1, "call, request, close or pending");
+            const QString what = r.word(1, "call, request, close, keyboard, field or pending");
             if (what == QLatin1String("call")) {
                 step.kind = K::expectCall;
                 step.target = r.word(2, "the host method");
@@ -292,13 +292,25 @@ Journey parseJourney(const QString &text, const QString &name, const QString &ba
             } else if (what == QLatin1String("close")) {
                 step.kind = K::expectClose;
                 r.end(2);
+            } else if (what == QLatin1String("keyboard")) {
+                step.kind = K::expectKeyboard;
+                const bool none =
+                    !r.at(2, "the field or none").quoted && r.at(2, "the field").text == QLatin1String("none");
+                step.target = none ? QString() : r.quoted(2, "the field or none");
+                r.end(3);
+            } else if (what == QLatin1String("field")) {
+                step.kind = K::expectField;
+                step.target = r.quoted(2, "the field");
+                step.value = r.quoted(3, "the text");
+                r.end(4);
             } else if (what == QLatin1String("pending")) {
                 r.keyword(2, "order");
                 step.kind = K::expectPendingOrder;
                 step.json = r.size() > 3 ? valueOf(r.at(3, "the order"), baseDir, line) : Json();
                 r.end(4);
             } else {
-                fail(line, QStringLiteral("expect call, expect request, expect close or expect pending order"));
+                fail(line, QStringLiteral("expect call, expect request, expect close, expect keyboard, expect field or "
+                                          "expect pending order"));
             }
         } else if (verb == QLatin1String("answer") || verb == QLatin1String("send")) {
             step.kind = verb == QLatin1String("answer") ? K::answer : K::send;

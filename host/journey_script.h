@@ -30,7 +30,10 @@ struct JourneyStep
         turn,               // wheel picker `target` until `value` is current
         drag,               // target by `by`
         expectCall,         // host call `target` whose argument holds `json`
-        expectRequest,      // HTTP request: method `target`, path ending in `value`
+        expectRequest,      // HTTP request: method `target`, path ending in `value` (with `?k=v&...`:
+                            // and carrying those query items)
+        expectKeyboard,     // the field `target` holds the keyboard; empty target: no field does
+        expectField,        // the field `target` shows `value`
         expectClose,        // the module asked to close
         answer,             // answers the held host call `target` with `json`
         send,               // the host calls the module's method `target` with `json` (as JSON text)

@@ -1,11 +1,14 @@
 // The root view: draws the navigator's stack (pages, and dialogs over the page below them),
-// the toasts over everything, and forwards the system back action.
+// the toasts over everything, and forwards the system back action. It owns the keyboard focus of
+// the module: the root and every page are focus scopes, and the top page takes the focus each
+// time it shows, so that whatever a page did with the focus (a field typed into, then hidden or
+// gone) the back key reaches the root.
 pragma ComponentBehavior: Bound
 
 import QtQuick
 import Corvela.Ride
 
-Item {
+FocusScope {
     id: root
     width: 390
     height: 844
@@ -22,13 +25,14 @@ Item {
     Repeater {
         model: Shell.navigator
 
-        delegate: Item {
+        delegate: FocusScope {
             id: entry
             required property int index
             required property Route route
             required property url view
             required property QtObject screen
             required property bool isDialog
+            readonly property bool isTop: index === Shell.navigator.depth - 1
 
             width: root.width
             height: root.height
@@ -62,11 +66,21 @@ Item {
             Loader {
                 id: loader
                 anchors.fill: parent
+                // A Loader is a focus scope: the view inside gets the focus only through it.
+                focus: true
                 // A view takes its controller as `required property <Type> screen`.
-                Component.onCompleted: setSource(entry.view, {
-                    "screen": entry.screen
-                })
+                Component.onCompleted: {
+                    setSource(entry.view, {
+                        "screen": entry.screen
+                    })
+                    if (entry.isTop)
+                        entry.forceActiveFocus()
+                }
             }
+
+            // Back on top (what covered it went), the page holds the focus again: its own field
+            // when it asked for one, else the page itself.
+            onIsTopChanged: if (isTop) entry.forceActiveFocus()
         }
     }
 

@@ -22,7 +22,7 @@ private Q_SLOTS:
         QCOMPARE(journey.profile.value_or(QString()), test::sourcePath(QStringLiteral("host/profiles/default.json")));
         QCOMPARE(journey.held, QStringList{QStringLiteral("getPickup")});
         const QList<JourneyStep> &s = journey.steps;
-        QCOMPARE(s.size(), 24);
+        QCOMPARE(s.size(), 28);
         using K = JourneyStep::Kind;
         QCOMPARE(s[0].kind, K::sandbox);
         QCOMPARE(s[0].value, QStringLiteral("/__sandbox/inject"));
@@ -60,6 +60,13 @@ private Q_SLOTS:
         QCOMPARE(s[22].kind, K::pause);
         QCOMPARE(s[22].timeout, std::chrono::milliseconds(1500));
         QCOMPARE(s[23].kind, K::expectPendingOrder);
+        QCOMPARE(s[24].kind, K::expectKeyboard);
+        QCOMPARE(s[24].target, QStringLiteral("Where to?"));
+        QCOMPARE(s[25].kind, K::expectKeyboard);
+        QVERIFY(s[25].target.isEmpty());
+        QCOMPARE(s[26].kind, K::expectField);
+        QCOMPARE(s[26].value, QStringLiteral("Ben Thanh*"));
+        QCOMPARE(s[27].value, QStringLiteral("/v2/autocomplete?text=Ben%20Thanh"));
     }
 
     void refusesMalformedLines_data()
@@ -82,6 +89,10 @@ private Q_SLOTS:
                                   << "line 2: invalid JSON";
         QTest::newRow("drag without numbers") << "start\ndrag \"Map\" by left 3"
                                               << "line 2: the x distance must be a whole number";
+        QTest::newRow("keyboard of an unquoted field") << "start\nexpect keyboard Where"
+                                                       << "line 2: the field or none";
+        QTest::newRow("field without its text") << "start\nexpect field \"Where to?\""
+                                                << "line 2: the text";
         QTest::newRow("extra words") << "start\nback now"
                                      << "line 2: unexpected now";
         QTest::newRow("unknown sandbox action") << "sandbox break /x\nstart"

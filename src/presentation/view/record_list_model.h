@@ -86,6 +86,29 @@ public:
         Q_EMIT dataChanged(index(row), index(row));
     }
 
+    // Replaces every row while keeping the view's delegates (and so their keyboard focus): rows
+    // that changed are set in place, rows beyond the old end are inserted, rows beyond the new end
+    // removed. For short lists whose rows are positions, like the stops of a route.
+    void update(QList<Record> records)
+    {
+        const int kept = int(std::min(records.size(), m_records.size()));
+        for (int row = 0; row < kept; ++row) {
+            if (!(m_records.at(row) == records.at(row)))
+                set(row, records.at(row));
+        }
+        if (records.size() > m_records.size()) {
+            beginInsertRows({}, int(m_records.size()), int(records.size()) - 1);
+            m_records.append(records.mid(m_records.size()));
+            endInsertRows();
+            Q_EMIT countChanged();
+        } else if (records.size() < m_records.size()) {
+            beginRemoveRows({}, int(records.size()), int(m_records.size()) - 1);
+            m_records.resize(records.size());
+            endRemoveRows();
+            Q_EMIT countChanged();
+        }
+    }
+
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_records.size()); }
 
     QVariant data(const QModelIndex &index, int role) const override

@@ -46,6 +46,8 @@ public:
     // Whether the screen's route is still on the stack. A screen removed while it awaited a push
     // (one that replaced the stack) is resumed before it is deleted: it checks this and stops.
     bool onStack() const { return m_route && m_route->navigator(); }
+    // Whether the screen's route is the top of the stack: nothing (not even a dialog) covers it.
+    bool onTop() const { return onStack() && m_route->navigator()->top() == m_route; }
     // Closes the screen's route, handing `result` to whoever opened it; nothing unless it is on top.
     void close(const QVariant &result = {}) const;
 

@@ -1,6 +1,6 @@
 // A search result that has entrances, as a foldable block: the place on top (its fold icon at the
-// right), its entrances indented below. Up to three entrances show; with four or more, a blue row
-// shows the rest ("see all") or hides them again. A pickup must be given by an entrance: tapping a
+// right), its entrances indented below. A place of many entrances shows the first few (its model
+// says which places and how many) and a blue row that shows the rest ("see all") or hides them. A pickup must be given by an entrance: tapping a
 // pickup's place only folds or unfolds the block; for a drop-off it chooses the place.
 pragma ComponentBehavior: Bound
 
@@ -12,11 +12,13 @@ Column {
     required property string title
     required property string subtitle
     required property list<string> entrances
+    // A place of many entrances, and how many of them show until the toggle shows all.
+    required property bool isMultiEntrance
+    required property int foldedEntrances
     property bool isPickup
     property bool isExpanded: true
     property bool showAllEntrances: false
-    readonly property bool isMultiEntrance: entrances.length >= 4
-    readonly property int shownEntrances: !isMultiEntrance || showAllEntrances ? entrances.length : 3
+    readonly property int shownEntrances: showAllEntrances ? entrances.length : foldedEntrances
     signal placeTapped
     signal entranceTapped(int index)
 
@@ -166,7 +168,7 @@ Column {
                 Text {
                     id: toggleText
                     anchors.verticalCenter: parent.verticalCenter
-                    text: widget.showAllEntrances ? Shell.localization.tr("hide") : Shell.localization.countText("see_all_entrances", widget.entrances.length - 3)
+                    text: widget.showAllEntrances ? Shell.localization.tr("hide") : Shell.localization.countText("see_all_entrances", widget.entrances.length - widget.foldedEntrances)
                     color: "#096DD9"
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.textSize(15)

@@ -1,7 +1,8 @@
-// One stop of the route editor: the stop's icon, a one-line field, the clear button while focused
-// and not empty, and the add/remove/swap button of a drop-off. It keeps what the passenger types and
-// reports every action to its owner; it never searches. The owner bumps `revision` whenever it
-// redraws, and the row then shows its stop again unless the passenger is typing in it.
+// One stop of the route editor: the stop's icon, a one-line field, the clear button and the
+// add/remove/swap button of a drop-off. Its owner says what the field shows and whether the row
+// holds the keyboard (a row of RouteRowListModel); the row draws that and reports what the rider
+// does: the field taking the keyboard (Focus) or losing it (blurred), each edit, each button.
+// It never takes the keyboard unless its owner asks.
 pragma ComponentBehavior: Bound
 
 import QtQuick
@@ -10,55 +11,32 @@ import Corvela.Ride
 
 Item {
     id: row
-    property int type: SearchView.DropOff
+    property int kind: SearchView.DropOff
+    // What the field shows; the owner keeps it in step with the rider's typing.
     property string text
-    property bool shouldFocus
-    property bool isSearching
-    property bool isCurrentLocationPickup
-    // The current location is still being found: a pickup row says so, with the animation.
+    property string hint
+    // The field's accessible name (the hint unless two rows would share it).
+    property string label: hint
+    // The row must hold the keyboard.
+    property bool focused
     property bool locating
-    property int revision
-    readonly property bool isPickup: type === SearchView.Pickup
-    readonly property bool focused: input.activeFocus
+    property bool clearable
+    readonly property bool isPickup: kind === SearchView.Pickup
     readonly property color roleColor: isPickup ? "#0E4174" : "#EA5800"
-    readonly property string currentLocationText: Shell.localization.tr("my_current_location")
-    readonly property string locatingText: Shell.localization.tr("getting_current_location")
     signal action(int action, string text)
+    signal blurred
 
     implicitHeight: 52
     implicitWidth: 358
 
-    // What the field shows when the passenger is not typing in it.
-    function shownText() {
-        if (isPickup && isCurrentLocationPickup)
-            return locating ? locatingText : currentLocationText
-        return text
-    }
-
-    function refresh() {
-        if (!input.activeFocus && !isSearching) {
-            input.text = shownText()
-            // A name longer than the field shows its beginning.
-            input.cursorPosition = 0
-        }
-        // A row of a page hidden under another screen waits for its next refresh to take the keyboard.
-        if (shouldFocus && visible && !input.activeFocus) {
+    function follow() {
+        if (row.focused)
             input.forceActiveFocus()
-            if (isPickup && (input.text === currentLocationText || input.text === locatingText))
-                input.text = ""
-        }
+        else
+            input.focus = false
     }
-
-    Component.onCompleted: {
-        input.text = isPickup ? text : ""
-        refresh()
-    }
-    onRevisionChanged: refresh()
-    onTextChanged: refresh()
-    onShouldFocusChanged: refresh()
-    onIsSearchingChanged: refresh()
-    onIsCurrentLocationPickupChanged: refresh()
-    onLocatingChanged: refresh()
+    onFocusedChanged: follow()
+    Component.onCompleted: follow()
 
     // White behind the icon so that a line drawn by the owner between the stops passes under it.
     Rectangle {
@@ -73,7 +51,7 @@ Item {
             anchors.centerIn: parent
             width: 16
             height: 16
-            source: "qrc:/" + SearchViewTypeHelper.leftImage(row.type)
+            source: "qrc:/" + SearchViewTypeHelper.leftImage(row.kind)
             Accessible.ignored: true
             sourceSize.width: 32
             sourceSize.height: 32
@@ -90,32 +68,34 @@ Item {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         verticalAlignment: TextInput.AlignVCenter
+        text: row.text
         font.family: Theme.fontFamily
         font.pixelSize: Theme.textSize(16)
         color: Theme.text
         clip: true
         selectByMouse: true
         Accessible.role: Accessible.EditableText
-        Accessible.name: hint.text
+        Accessible.name: row.label
         cursorDelegate: Rectangle {
             width: 1
             color: row.roleColor
             visible: input.cursorVisible
         }
+        // A name longer than the field shows its beginning while the rider is not typing.
+        onTextChanged: if (!activeFocus) cursorPosition = 0
         onActiveFocusChanged: {
             if (activeFocus)
                 row.action(SearchView.Focus, text)
             else
-                row.refresh()
+                row.blurred()
         }
         onTextEdited: row.action(SearchView.OnChanged, text)
 
         Text {
-            id: hint
             anchors.fill: parent
             verticalAlignment: Text.AlignVCenter
             visible: input.text === ""
-            text: Shell.localization.tr(SearchViewTypeHelper.hintText(row.type))
+            text: row.hint
             elide: Text.ElideRight
             color: "#8A949E"
             font: input.font
@@ -130,7 +110,7 @@ Item {
 
         Item {
             id: clearButton
-            visible: row.focused && input.text !== ""
+            visible: row.clearable
             width: 44
             height: 44
             Accessible.role: Accessible.Button
@@ -145,17 +125,14 @@ Item {
             }
             MouseArea {
                 anchors.fill: parent
-                onClicked: {
-                    input.text = ""
-                    row.action(SearchView.ClearText, "")
-                }
+                onClicked: row.action(SearchView.ClearText, "")
             }
         }
 
         // Shown, and playing, only while the current location is being found.
         Item {
             id: locatingMark
-            visible: row.isPickup && input.text === row.locatingText
+            visible: row.locating
             width: visible ? 36 : 0
             height: 44
             onVisibleChanged: visible ? locatingAnimation.start() : locatingAnimation.stop()
@@ -178,18 +155,18 @@ Item {
             width: 44
             height: 44
             Accessible.role: Accessible.Button
-            Accessible.name: row.isPickup ? "" : Shell.localization.tr(SearchViewTypeHelper.rightLabel(row.type))
+            Accessible.name: row.isPickup ? "" : Shell.localization.tr(SearchViewTypeHelper.rightLabel(row.kind))
             Image {
                 anchors.centerIn: parent
                 width: 40
                 height: 40
-                source: "qrc:/" + SearchViewTypeHelper.rightImage(row.type)
+                source: "qrc:/" + SearchViewTypeHelper.rightImage(row.kind)
                 sourceSize.width: 80
                 sourceSize.height: 80
             }
             MouseArea {
                 anchors.fill: parent
-                onClicked: row.action(SearchViewTypeHelper.rightAction(row.type), "")
+                onClicked: row.action(SearchViewTypeHelper.rightAction(row.kind), "")
             }
         }
     }

@@ -28,6 +28,11 @@ QString SearchViewTypeHelper::leftImage(SearchViewType type) const
 
 QString SearchViewTypeHelper::hintText(SearchViewType type) const
 {
+    return hintKey(type);
+}
+
+QString SearchViewTypeHelper::hintKey(SearchViewType type)
+{
     return type == SearchViewType::Pickup ? QStringLiteral("enter_pickup_point") : QStringLiteral("enter_destination");
 }
 

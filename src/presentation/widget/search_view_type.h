@@ -39,6 +39,8 @@ public:
 
     // The row kind of `slot` in a route of `slotCount` slots (2 or 3).
     static SearchViewType typeForSlot(int slot, int slotCount);
+    // The translation key of the empty field's hint.
+    static QString hintKey(SearchViewType type);
 
     // The stop's icon (16 by 16).
     Q_INVOKABLE QString leftImage(corvela::SearchView::Type type) const;

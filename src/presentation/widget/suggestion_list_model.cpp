@@ -24,6 +24,12 @@ int selectedEntrance(const Feature &f)
     return -1;
 }
 
+// A place of many entrances shows its first few until the rider asks for all.
+int foldedEntrances(const Feature &f)
+{
+    return f.isMultiEntrance() ? SuggestionListModel::entrancesShownFolded : int(f.entranceLength());
+}
+
 } // namespace
 
 SuggestionListModel::SuggestionListModel(QObject *parent)
@@ -31,7 +37,9 @@ SuggestionListModel::SuggestionListModel(QObject *parent)
                        {"subtitle", [](const Feature &f) { return QVariant(f.detailAddress()); }},
                        {"haveEntrance", [](const Feature &f) { return QVariant(f.haveEntrance()); }},
                        {"entrances", [](const Feature &f) { return QVariant(entranceNames(f)); }},
-                       {"selectedEntrance", [](const Feature &f) { return QVariant(selectedEntrance(f)); }}},
+                       {"selectedEntrance", [](const Feature &f) { return QVariant(selectedEntrance(f)); }},
+                       {"isMultiEntrance", [](const Feature &f) { return QVariant(f.isMultiEntrance()); }},
+                       {"foldedEntrances", [](const Feature &f) { return QVariant(foldedEntrances(f)); }}},
                       parent)
 {}
 

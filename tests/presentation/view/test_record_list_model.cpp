@@ -58,6 +58,32 @@ private Q_SLOTS:
         QCOMPARE(counts.size(), 4);
     }
 
+    // An update keeps the rows that stay: only changed rows are reported, and rows come and go at
+    // the end (a view's delegates, and the keyboard focus in them, survive).
+    void updateChangesRowsInPlace()
+    {
+        SavePlaceListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.reset({place(QStringLiteral("A"), {}), place(QStringLiteral("B"), {})});
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+
+        model.update({place(QStringLiteral("A"), {}), place(QStringLiteral("X"), {}), place(QStringLiteral("C"), {})});
+        QCOMPARE(namesOf(model), QStringList({"A", "X", "C"}));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 1);
+        QCOMPARE(inserted.size(), 1);
+
+        model.update({place(QStringLiteral("A"), {}), place(QStringLiteral("X"), {})});
+        QCOMPARE(namesOf(model), QStringList({"A", "X"}));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(model.count(), 2);
+        QCOMPARE(resets.size(), 0);
+    }
+
     void rolesReadTheRecord()
     {
         SavePlaceListModel model;

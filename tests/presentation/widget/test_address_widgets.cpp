@@ -1,7 +1,7 @@
 // The address-selection pieces: the recent places list (newest first, limit, re-recorded on tap),
-// entrance choice in a search answer, the search row in a real window (what it shows on rebuild,
-// focus, clear, its right button and its loading animation) and the entrance block (folding,
-// "see all", pickup rules).
+// entrance choice in a search answer, the search row in a real window (the keyboard only when its
+// owner asks, what it reports, clear, its right button and its loading animation) and the entrance
+// block (folding, "see all" as the place says, pickup rules).
 
 #include "presentation/app_shell.h"
 #include "presentation/blocs/add_location/add_location_cubit.h"
@@ -154,30 +154,60 @@ private Q_SLOTS:
         QVERIFY(!model.selectEntrance(1, 0));
     }
 
-    void pickupRowShowingTheCurrentLocationEmptiesOnFocus()
+    // The row holds the keyboard when, and only while, its owner asks; it reports the keyboard
+    // it gains (with its text) or loses, and never takes it back by itself.
+    void rowTakesTheKeyboardOnlyWhenAsked()
     {
-        QQuickItem *row = views->place(R"(SearchAddressWidget {
-            width: 358; type: SearchView.Pickup; text: "12 Ly Tu Trong"; isCurrentLocationPickup: true })");
-        QVERIFY(row);
-        QSignalSpy actions(row, SIGNAL(action(int, QString)));
-        QQuickItem *field = views->find(QStringLiteral("Enter pickup point"));
-        QVERIFY(field);
-        QCOMPARE(field->property("text").toString(), QStringLiteral("My current location"));
+        QQuickItem *root = views->place(R"(Column {
+            width: 358
+            property alias first: first
+            property alias second: second
+            SearchAddressWidget { id: first; width: 358; kind: SearchView.Pickup; text: "Home"; hint: "Enter pickup point" }
+            SearchAddressWidget { id: second; width: 358; kind: SearchView.DropOff; hint: "Where to?"; focused: true }
+        })");
+        QVERIFY(root);
+        auto *first = root->property("first").value<QQuickItem *>();
+        auto *second = root->property("second").value<QQuickItem *>();
+        QSignalSpy firstActions(first, SIGNAL(action(int, QString)));
+        QSignalSpy secondBlurs(second, SIGNAL(blurred()));
+        QQuickItem *pickup = views->find(QStringLiteral("Enter pickup point"));
+        QQuickItem *destination = views->find(QStringLiteral("Where to?"));
+        QVERIFY(destination->hasActiveFocus());
+        QCOMPARE(pickup->property("text").toString(), QStringLiteral("Home"));
 
-        row->setProperty("shouldFocus", true);
+        // The rider taps the pickup: it takes the keyboard and says so; the drop-off, though still
+        // asked to hold it, does not take it back.
+        views->tap(pickup);
         views->settle();
-        QVERIFY(field->hasActiveFocus());
-        QCOMPARE(field->property("text").toString(), QString());
-        QCOMPARE(actions.size(), 1);
-        QCOMPARE(actions.at(0).at(0).toInt(), int(SearchViewAction::Focus));
-        // A pickup row has no right button.
-        QVERIFY(!views->find(QStringLiteral("Add a stop")));
+        QVERIFY(pickup->hasActiveFocus());
+        QCOMPARE(firstActions.size(), 1);
+        QCOMPARE(firstActions.at(0).at(0).toInt(), int(SearchViewAction::Focus));
+        QCOMPARE(firstActions.at(0).at(1).toString(), QStringLiteral("Home"));
+        QCOMPARE(secondBlurs.size(), 1);
+
+        // The owner asks again: the keyboard goes; the owner lets go of a row: it gives it up.
+        second->setProperty("focused", false);
+        second->setProperty("focused", true);
+        QVERIFY(destination->hasActiveFocus());
+        second->setProperty("focused", false);
+        QVERIFY(!destination->hasActiveFocus());
+        QCOMPARE(secondBlurs.size(), 2);
+
+        // Typing reports each edit; the owner's text is what the field shows.
+        views->tap(pickup);
+        typeText(views->window(), QStringLiteral("ab"));
+        QCOMPARE(firstActions.last().at(0).toInt(), int(SearchViewAction::OnChanged));
+        QCOMPARE(firstActions.last().at(1).toString(), QStringLiteral("Homeab"));
+        first->setProperty("text", QStringLiteral("Homeab"));
+        QCOMPARE(pickup->property("text").toString(), QStringLiteral("Homeab"));
+        first->setProperty("text", QString());
+        QCOMPARE(pickup->property("text").toString(), QString());
     }
 
     void pickupRowPlaysTheLoadingAnimationOnlyWhileLocating()
     {
         QQuickItem *row = views->place(R"(SearchAddressWidget {
-            width: 358; type: SearchView.Pickup; isCurrentLocationPickup: true; locating: true })");
+            width: 358; kind: SearchView.Pickup; hint: "Enter pickup point"; locating: true })");
         QVERIFY(row);
         const auto shownAnimation = [row]() -> QQuickItem * {
             for (QQuickItem *item : row->findChildren<QQuickItem *>()) {
@@ -186,58 +216,24 @@ private Q_SLOTS:
             }
             return nullptr;
         };
-        QCOMPARE(views->find(QStringLiteral("Enter pickup point"))->property("text").toString(),
-                 QStringLiteral("Getting your current location"));
         QVERIFY(shownAnimation());
-
         row->setProperty("locating", false);
         views->settle();
         QVERIFY(!shownAnimation());
+        // A pickup row has no right button.
+        QVERIFY(!views->find(QStringLiteral("Add a stop")));
     }
 
-    void unfocusedRowShowsItsStopAgainUnlessTheOwnerIsSearching()
+    void clearButtonShowsWhenTheOwnerSaysAndReportsClear()
     {
-        QQuickItem *root = views->place(R"(Column {
-            width: 358
-            property alias first: first
-            SearchAddressWidget { id: first; width: 358; type: SearchView.DropOff; text: "Airport" }
-            SearchAddressWidget { width: 358; type: SearchView.Pickup; text: "Home" }
-        })");
-        QVERIFY(root);
-        auto *first = root->property("first").value<QQuickItem *>();
-        QQuickItem *field = views->find(QStringLiteral("Where to?"));
-        QCOMPARE(field->property("text").toString(), QStringLiteral("Airport"));
-
-        views->tap(field);
-        QVERIFY(field->hasActiveFocus());
-        typeText(views->window(), QStringLiteral("Dist"));
-        QCOMPARE(field->property("text").toString(), QStringLiteral("AirportDist"));
-
-        // Searching: the typed text stays after focus leaves.
-        first->setProperty("isSearching", true);
-        views->tap(views->find(QStringLiteral("Enter pickup point")));
-        QVERIFY(!field->hasActiveFocus());
-        QCOMPARE(field->property("text").toString(), QStringLiteral("AirportDist"));
-
-        // The owner stops searching and redraws: the stop's name is back.
-        first->setProperty("isSearching", false);
-        QCOMPARE(field->property("text").toString(), QStringLiteral("Airport"));
-    }
-
-    void clearButtonOnlyOnAFocusedNonEmptyField()
-    {
-        QQuickItem *row =
-            views->place(R"(SearchAddressWidget { width: 358; type: SearchView.DropOff; text: "Airport" })");
+        QQuickItem *row = views->place(
+            R"(SearchAddressWidget { width: 358; kind: SearchView.DropOff; hint: "Where to?"; text: "Airport" })");
         QVERIFY(row);
         QSignalSpy actions(row, SIGNAL(action(int, QString)));
-        QVERIFY(!views->find(QStringLiteral("Clear"))); // unfocused
-        QQuickItem *field = views->find(QStringLiteral("Where to?"));
-        views->tap(field);
+        QVERIFY(!views->find(QStringLiteral("Clear")));
+        row->setProperty("clearable", true);
         views->settle(); // the row lays out its buttons again
-        QVERIFY(views->find(QStringLiteral("Clear")));
         QVERIFY(views->tap(views->find(QStringLiteral("Clear"))));
-        QCOMPARE(field->property("text").toString(), QString());
-        QVERIFY(!views->find(QStringLiteral("Clear"))); // empty
         QCOMPARE(actions.last().at(0).toInt(), int(SearchViewAction::ClearText));
         QCOMPARE(actions.last().at(1).toString(), QString());
     }
@@ -258,7 +254,7 @@ private Q_SLOTS:
         QFETCH(int, type);
         QFETCH(QString, button);
         QFETCH(int, action);
-        QQuickItem *row = views->place("SearchAddressWidget { width: 358; type: " + QByteArray::number(type) + " }");
+        QQuickItem *row = views->place("SearchAddressWidget { width: 358; kind: " + QByteArray::number(type) + " }");
         QVERIFY(row);
         QSignalSpy actions(row, SIGNAL(action(int, QString)));
         QVERIFY(views->tap(views->find(button)));
@@ -267,28 +263,50 @@ private Q_SLOTS:
         QCOMPARE(actions.at(0).at(1).toString(), QString());
     }
 
-    void entranceBlockShowsThreeThenAllWithItsToggle()
+    // A place of four or more entrances is folded to three, with a toggle for the rest; the rule
+    // is the place's own, read through the suggestions' roles.
+    void entranceBlockShowsWhatThePlaceSays_data()
     {
-        QQuickItem *block = views->place(R"(AddressHaveEntranceWidget {
-            width: 358; title: "Ben Thanh Market"; subtitle: "Le Loi"
-            entrances: ["Gate 1", "Gate 2", "Gate 3", "Gate 4", "Gate 5", "Gate 6"] })");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("multi");
+        QTest::addColumn<int>("folded");
+        QTest::newRow("three: all, no toggle") << 3 << false << 3;
+        QTest::newRow("four: three and one more") << 4 << true << 3;
+        QTest::newRow("six: three and three more") << 6 << true << 3;
+    }
+    void entranceBlockShowsWhatThePlaceSays()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, multi);
+        QFETCH(int, folded);
+        SuggestionListModel model;
+        model.reset({placeWith(count)});
+        const auto roles = model.roleNames();
+        QCOMPARE(model.data(model.index(0), roles.key("isMultiEntrance")).toBool(), multi);
+        QCOMPARE(model.data(model.index(0), roles.key("foldedEntrances")).toInt(), folded);
+
+        QStringList names;
+        for (int i = 1; i <= count; ++i)
+            names.append(QStringLiteral("\"Gate %1\"").arg(i));
+        QQuickItem *block = views->place(QStringLiteral("AddressHaveEntranceWidget { width: 358; title: \"Ben Thanh "
+                                                        "Market\"; subtitle: \"Le Loi\"; entrances: [%1]; "
+                                                        "isMultiEntrance: %2; foldedEntrances: %3 }")
+                                             .arg(names.join(QLatin1Char(',')), multi ? "true" : "false")
+                                             .arg(folded)
+                                             .toUtf8());
         QVERIFY(block);
         QVERIFY(views->find(QStringLiteral("Gate 3")));
+        if (!multi) {
+            QVERIFY(!views->texts().join('|').contains(QStringLiteral("more entrance")));
+            QVERIFY(!views->find(QStringLiteral("Hide")));
+            return;
+        }
         QVERIFY(!views->find(QStringLiteral("Gate 4")));
-        QVERIFY(views->tap(views->find(QStringLiteral("See 3 more entrances"))));
-        QVERIFY(views->find(QStringLiteral("Gate 6")));
+        const QString toggle = count - folded == 1 ? QStringLiteral("See 1 more entrance")
+                                                   : QStringLiteral("See %1 more entrances").arg(count - folded);
+        QVERIFY(views->tap(views->find(toggle)));
+        QVERIFY(views->find(QStringLiteral("Gate %1").arg(count)));
         QVERIFY(views->find(QStringLiteral("Hide")));
-
-        QQuickItem *three = views->place(R"(AddressHaveEntranceWidget {
-            width: 358; title: "Station"; subtitle: "D1"; entrances: ["A", "B", "C"] })");
-        QVERIFY(three);
-        QVERIFY(views->find(QStringLiteral("C")));
-        QVERIFY(!views->texts().join('|').contains(QStringLiteral("more entrances")));
-        QVERIFY(!views->find(QStringLiteral("Hide")));
-
-        QVERIFY(views->place(R"(AddressHaveEntranceWidget {
-            width: 358; title: "Market"; subtitle: "D1"; entrances: ["A", "B", "C", "D"] })"));
-        QVERIFY(views->find(QStringLiteral("See 1 more entrance")));
     }
 
     void pickupCannotChooseThePlaceItself_data()
@@ -301,7 +319,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, isPickup);
         QQuickItem *block = views->place(QByteArray("AddressHaveEntranceWidget { width: 358; title: \"Station\"; "
-                                                    "subtitle: \"D1\"; entrances: [\"A\", \"B\"]; isPickup: ") +
+                                                    "subtitle: \"D1\"; entrances: [\"A\", \"B\"]; "
+                                                    "isMultiEntrance: false; foldedEntrances: 2; isPickup: ") +
                                          (isPickup ? "true" : "false") + " }");
         QVERIFY(block);
         QSignalSpy places(block, SIGNAL(placeTapped()));

@@ -10,19 +10,6 @@ Rectangle {
     required property AddLocationScreen screen
     color: Theme.pageGround
 
-    // Holds the keyboard focus when no row should: the keyboard closes.
-    Item {
-        id: keyboardSink
-        focus: true
-    }
-
-    Connections {
-        target: page.screen
-        function onDismissKeyboard() {
-            keyboardSink.forceActiveFocus()
-        }
-    }
-
     Rectangle {
         id: bar
         z: 2
@@ -84,7 +71,7 @@ Rectangle {
             x: rows.x + 11
             y: rows.y + 26
             width: 2
-            height: (page.screen.slotCount - 1) * 52
+            height: (page.screen.rows.count - 1) * 52
             color: "#C9D1DA"
         }
 
@@ -94,25 +81,22 @@ Rectangle {
             width: parent.width - 16 - 8
 
             Repeater {
-                model: 3
+                model: page.screen.rows
 
                 delegate: SearchAddressWidget {
                     id: row
                     required property int index
+                    required text
+                    required kind
+                    required hint
+                    required label
+                    required focused
+                    required locating
+                    required clearable
                     width: rows.width
                     height: 52
-                    visible: index < page.screen.slotCount
-                    type: page.screen.slotTypes[index] ?? SearchView.DropOff
-                    text: page.screen.slotTexts[index] ?? ""
-                    // Not bound to `visible`: a page torn down while hidden under another shows
-                    // its rows for a moment, when this page's ids no longer resolve.
-                    shouldFocus: index < page.screen.slotCount && page.screen.rowsMayFocus
-                                 && page.screen.currentIndex === index
-                    isSearching: page.screen.isSearching
-                    isCurrentLocationPickup: page.screen.isCurrentLocationPickup
-                    locating: page.screen.locating
-                    revision: page.screen.revision
                     onAction: (action, text) => page.screen.rowAction(action, text, row.index)
+                    onBlurred: page.screen.rowBlurred(row.index)
                 }
             }
         }
@@ -129,7 +113,7 @@ Rectangle {
         contentHeight: content.height + 16
         boundsBehavior: Flickable.StopAtBounds
         // Scrolling by hand closes the keyboard.
-        onMovementStarted: keyboardSink.forceActiveFocus()
+        onMovementStarted: page.screen.listDragged()
 
         Column {
             id: content
@@ -138,7 +122,7 @@ Rectangle {
             // Saved and recent places.
             Column {
                 width: parent.width
-                visible: !page.screen.isSearching
+                visible: !page.screen.search.isSearching
 
                 Rectangle {
                     width: parent.width
@@ -211,7 +195,7 @@ Rectangle {
 
                 FrequentUsedWidget {
                     width: parent.width
-                    places: page.screen.frequentPlaces
+                    places: page.screen.search.frequentPlaces
                     onPlaceTapped: index => page.screen.selectFrequentPlace(index)
                 }
             }
@@ -219,7 +203,7 @@ Rectangle {
             // Search results.
             Column {
                 width: parent.width
-                visible: page.screen.isSearching
+                visible: page.screen.search.isSearching
 
                 Repeater {
                     model: page.screen.matchedSavePlaces
@@ -237,7 +221,7 @@ Rectangle {
                 }
 
                 Repeater {
-                    model: page.screen.suggestions
+                    model: page.screen.search.suggestions
                     delegate: Column {
                         id: suggestion
                         required property int index
@@ -245,6 +229,8 @@ Rectangle {
                         required property string subtitle
                         required property bool haveEntrance
                         required property list<string> entrances
+                        required property bool isMultiEntrance
+                        required property int foldedEntrances
                         width: content.width
 
                         AddressHaveEntranceWidget {
@@ -253,7 +239,9 @@ Rectangle {
                             title: suggestion.title
                             subtitle: suggestion.subtitle
                             entrances: suggestion.entrances
-                            isPickup: page.screen.currentIndex === 0
+                            isMultiEntrance: suggestion.isMultiEntrance
+                            foldedEntrances: suggestion.foldedEntrances
+                            isPickup: page.screen.pickupFocused
                             onPlaceTapped: page.screen.selectEntrancePlace(suggestion.index)
                             onEntranceTapped: entrance => page.screen.selectEntrance(suggestion.index, entrance)
                         }
@@ -276,9 +264,9 @@ Rectangle {
                 AddressRowWidget {
                     id: googleRow
                     width: content.width
-                    visible: page.screen.showsGoogleRow
+                    visible: page.screen.search.showsGoogleRow
                     icon: "qrc:/res/image/ic_search.png"
-                    title: Shell.localization.tr("search_keyword", [page.screen.searchText])
+                    title: Shell.localization.tr("search_keyword", [page.screen.search.searchText])
                     subtitle: Shell.localization.tr("search_on_google")
                     // Large text takes a second line rather than being cut.
                     subtitleLines: 2
@@ -298,7 +286,7 @@ Rectangle {
                 }
 
                 Item {
-                    visible: !page.screen.showsGoogleRow
+                    visible: !page.screen.search.showsGoogleRow
                     width: parent.width
                     height: 40
                     Image {

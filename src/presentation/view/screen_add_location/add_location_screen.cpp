@@ -10,16 +10,9 @@
 
 #include <QGuiApplication>
 
-#include <algorithm>
-
 namespace corvela {
 
 namespace {
-
-constexpr int minSlots = 2;
-constexpr int maxSlots = 3;
-// Shorter texts are not searched.
-constexpr int minSearchLength = 5;
 
 // The stop of a saved place; nothing (logged) for a place without coordinates.
 std::optional<RouteStop> stopOf(const SavePlace &place)
@@ -32,14 +25,20 @@ std::optional<RouteStop> stopOf(const SavePlace &place)
     }
 }
 
-std::optional<RouteStop> stopOf(const Feature &suggestion)
+// The accessible name of a row's field: its hint, except for the two drop-offs of a three-stop
+// route, which would otherwise share one.
+QString labelKey(SearchViewType kind)
 {
-    try {
-        return suggestion.mapToRouteStop();
-    } catch (...) {
-        Logger::error(QStringLiteral("Error"), errorFromException(std::current_exception()));
-        return std::nullopt;
+    switch (kind) {
+    case SearchViewType::FirstDropOff:
+        return QStringLiteral("first_stop");
+    case SearchViewType::SecondDropOff:
+        return QStringLiteral("second_stop");
+    case SearchViewType::Pickup:
+    case SearchViewType::DropOff:
+        break;
     }
+    return SearchViewTypeHelper::hintKey(kind);
 }
 
 } // namespace
@@ -54,24 +53,25 @@ AddLocationScreen::AddLocationScreen(ScreenContext context, std::shared_ptr<AddL
                                      std::optional<AddLocationArguments> arguments)
     : m_context(std::move(context))
     , m_cubit(std::move(cubit))
-    , m_frequentPlaces(*m_cubit)
+    , m_search(m_cubit, defaultReferenceLocation())
     , m_listener(m_context.listenQuietly(*m_cubit, [this](const AddLocationState &state) { onState(state); }))
 {
     if (arguments) {
         m_needReturnResult = arguments->needReturnResult;
-        if (arguments->routeStops) {
-            m_routeStopList = arguments->routeStops->mid(0, maxSlots);
-            while (m_routeStopList.size() < minSlots)
-                m_routeStopList.append(std::nullopt);
+        m_openedWithIndex = arguments->index.has_value();
+        if (arguments->routeStops)
             m_isCurrentLocationPickup = false;
-        }
-        if (arguments->index) {
-            m_openedWithIndex = true;
-            m_currentIndex = std::clamp(*arguments->index, 0, int(m_routeStopList.size()) - 1);
-        }
+        m_draft = RouteDraft(arguments->routeStops.value_or(RouteDraft().slots()), arguments->index);
         if (arguments->routeStop)
-            m_routeStopList[m_currentIndex] = arguments->routeStop;
+            m_draft.put(m_draft.focused(), *arguments->routeStop);
     }
+    for (int slot = 0; slot < m_draft.size(); ++slot)
+        m_fieldTexts.append(QString());
+    connect(&m_search, &AddressSearch::changed, this, &AddLocationScreen::refreshRows);
+    connect(&m_search, &AddressSearch::chosen, this, &AddLocationScreen::setAddressTapped);
+    // Covered by another screen or a dialog, no row holds the keyboard.
+    connect(&m_context.navigator(), &Navigator::stackChanged, this, &AddLocationScreen::refreshRows);
+    refreshRows();
 }
 
 AddLocationScreen::~AddLocationScreen() = default;
@@ -93,7 +93,7 @@ void AddLocationScreen::start()
     }
     startDetached(m_cubit->getSavePlaces());
     startDetached(m_cubit->getCurrentLocationSDK());
-    m_frequentPlaces.load();
+    m_search.loadRecentPlaces();
 }
 
 void AddLocationScreen::appResumed()
@@ -103,136 +103,177 @@ void AddLocationScreen::appResumed()
 
 QString AddLocationScreen::title() const
 {
-    return m_context.tr(m_currentIndex == 0 ? QStringLiteral("pickup_point") : QStringLiteral("destination"));
+    return m_context.tr(m_draft.isPickupFocused() ? QStringLiteral("pickup_point") : QStringLiteral("destination"));
 }
 
-QStringList AddLocationScreen::slotTexts() const
+QString AddLocationScreen::shownText(int slot) const
 {
-    QStringList texts;
-    for (const auto &stop : m_routeStopList)
-        texts.append(stop ? stop->nameWithEntrance() : QString());
-    return texts;
+    if (slot == RouteDraft::pickup && m_isCurrentLocationPickup)
+        return m_context.tr(m_locating ? QStringLiteral("getting_current_location")
+                                       : QStringLiteral("my_current_location"));
+    const auto &stop = m_draft.at(slot);
+    return stop ? stop->nameWithEntrance() : QString();
 }
 
-QVariantList AddLocationScreen::slotTypes() const
+void AddLocationScreen::refreshRows()
 {
-    QVariantList types;
-    for (int slot = 0; slot < m_routeStopList.size(); ++slot)
-        types.append(int(SearchViewTypeHelper::typeForSlot(slot, int(m_routeStopList.size()))));
-    return types;
-}
-
-void AddLocationScreen::redraw()
-{
-    ++m_revision;
+    const bool searching = m_search.isSearching();
+    // While the rider types in a row, or the list shows results for it, the typing stays.
+    for (int slot = 0; slot < m_draft.size(); ++slot) {
+        if (m_keyboard != slot && !searching)
+            m_fieldTexts[slot] = shownText(slot);
+    }
+    // A row may hold the keyboard only while nothing covers the screen.
+    const bool shown = m_context.onTop();
+    const QString locatingText = m_context.tr(QStringLiteral("getting_current_location"));
+    QList<RouteRow> rows;
+    for (int slot = 0; slot < m_draft.size(); ++slot) {
+        RouteRow row;
+        row.kind = m_draft.kindOf(slot);
+        row.text = m_fieldTexts.at(slot);
+        row.hint = m_context.tr(SearchViewTypeHelper::hintKey(row.kind));
+        row.label = m_context.tr(labelKey(row.kind));
+        row.focused = shown && m_keyboard == slot;
+        row.searching = searching && m_draft.focused() == slot;
+        row.currentLocation = slot == RouteDraft::pickup && m_isCurrentLocationPickup;
+        row.locating = slot == RouteDraft::pickup && row.text == locatingText;
+        row.clearable = row.focused && !row.text.isEmpty();
+        rows.append(row);
+    }
+    m_rows.update(rows);
     Q_EMIT changed();
 }
 
-void AddLocationScreen::setSearching(bool searching)
+void AddLocationScreen::giveKeyboard(int slot)
 {
-    const bool left = m_isSearching && !searching;
-    m_isSearching = searching;
-    // The recent places are read again each time the list comes back.
-    if (left)
-        m_frequentPlaces.load();
+    m_keyboard = slot;
+    if (slot == RouteDraft::pickup &&
+        (m_fieldTexts.at(slot) == m_context.tr(QStringLiteral("my_current_location")) ||
+         m_fieldTexts.at(slot) == m_context.tr(QStringLiteral("getting_current_location"))))
+        m_fieldTexts[slot].clear();
+}
+
+void AddLocationScreen::closeKeyboard()
+{
+    m_keyboard.reset();
 }
 
 void AddLocationScreen::onState(const AddLocationState &state)
 {
-    std::visit(
-        overloaded{
-            [this](const UIDataLoadedState<QList<SavePlace>> &loaded) {
-                m_savePlaces = loaded.data;
-                m_savedPreview.reset(m_savePlaces.mid(0, 3));
-                redraw();
-            },
-            [this](const UIDataLoadedState<AutoComplete> &answer) {
-                m_isGoogleResult = answer.data.sourceList.contains(QStringLiteral("google"));
-                m_suggestions.reset(answer.data.features);
-                redraw();
-            },
-            [this](const UIDataLoadedState<std::optional<RouteStop>> &location) {
-                m_locating = false;
-                if (!location.data) {
-                    redraw();
-                    return;
-                }
-                m_context.track(AnalyticsEvents::locationScreen(m_routeStopList));
-                m_referenceLocation = *location.data;
-                if (!m_openedWithIndex) {
-                    m_routeStopList[0] = *location.data;
-                    startDetached(m_cubit->checkLocationNotSupport(*location.data));
-                }
-                redraw();
-            },
-            [this](const UIDataLoadedState<PlaceDetail> &detail) { takeChosenStop(detail.data.mapToRouteStop()); },
-            [this](const PickupLocationIsSupport &supported) { onPickupSupported(supported.routeStop); },
-            [this](const PickupLocationNotSupport &) { onPickupNotSupported(); },
-            [this](const UILoadingState &loading) {
-                // No indicator over the automatically found pickup.
-                if (m_isCurrentLocationPickup)
-                    return;
-                if (loading.isLoading)
-                    m_context.showLoading();
-                else
-                    m_context.hideLoading();
-            },
-            [](const GetLocalRouteStopsSuccess &) {},
-            [](const UIInitialState &) {},
-        },
-        state);
+    std::visit(overloaded{
+                   [this](const UIDataLoadedState<QList<SavePlace>> &loaded) {
+                       m_savePlaces = loaded.data;
+                       m_savedPreview.reset(m_savePlaces.mid(0, 3));
+                       Q_EMIT changed();
+                   },
+                   [this](const UIDataLoadedState<AutoComplete> &answer) { m_search.showAnswer(answer.data); },
+                   [this](const UIDataLoadedState<std::optional<RouteStop>> &location) {
+                       m_locating = false;
+                       if (location.data) {
+                           m_context.track(AnalyticsEvents::locationScreen(m_draft.slots()));
+                           m_search.setReferenceLocation(*location.data);
+                           if (!m_openedWithIndex) {
+                               m_foundPickup = *location.data;
+                               m_draft.put(RouteDraft::pickup, *location.data);
+                               startDetached(m_cubit->checkLocationNotSupport(*location.data));
+                           }
+                       }
+                       refreshRows();
+                   },
+                   [this](const UIDataLoadedState<PlaceDetail> &detail) { m_search.takeDetail(detail.data); },
+                   [this](const PickupLocationIsSupport &supported) { onPickupSupported(supported.routeStop); },
+                   [this](const PickupLocationNotSupport &) { onPickupNotSupported(); },
+                   [this](const UILoadingState &loading) {
+                       // No indicator over the automatically found pickup.
+                       if (m_isCurrentLocationPickup)
+                           return;
+                       if (loading.isLoading)
+                           m_context.showLoading();
+                       else
+                           m_context.hideLoading();
+                   },
+                   [](const GetLocalRouteStopsSuccess &) {},
+                   [](const UIInitialState &) {},
+               },
+               state);
 }
 
 void AddLocationScreen::rowAction(SearchViewAction action, const QString &text, int slot)
 {
-    if (slot < 0 || slot >= m_routeStopList.size())
+    if (!m_draft.isValidSlot(slot))
         return;
-    m_searchText = text;
     switch (action) {
+    case SearchViewAction::Focus:
+        rowFocused(slot);
+        return;
     case SearchViewAction::OnChanged:
-        if (text.size() >= minSearchLength) {
-            setSearching(true);
-            querySavePlace(text);
-            search(std::nullopt);
-        } else {
-            setSearching(false);
-        }
-        break;
+        rowEdited(slot, text);
+        return;
     case SearchViewAction::ClearText:
-        setSearching(false);
-        m_routeStopList[slot] = std::nullopt;
+        m_fieldTexts[slot].clear();
+        m_draft.clear(slot);
+        // An emptied pickup no longer stands for the current location.
+        if (slot == RouteDraft::pickup)
+            m_isCurrentLocationPickup = false;
+        m_search.endSearch();
         break;
     case SearchViewAction::Add:
-        if (m_routeStopList.size() < maxSlots)
-            m_routeStopList.append(std::nullopt);
+        if (m_draft.add())
+            m_fieldTexts.append(QString());
         break;
     case SearchViewAction::Remove:
-        if (m_routeStopList.size() == maxSlots && slot == 1) {
-            Q_EMIT dismissKeyboard();
-            m_currentIndex = 1;
-            m_routeStopList[1] = m_routeStopList[2];
-            m_routeStopList.removeLast();
+        if (m_draft.remove()) {
+            m_fieldTexts[1] = m_fieldTexts.at(2);
+            m_fieldTexts.removeLast();
+            closeKeyboard();
         }
         break;
     case SearchViewAction::Swap:
-        if (m_routeStopList.size() == maxSlots) {
-            m_routeStopList.swapItemsAt(1, 2);
-            if (m_currentIndex == 1)
-                m_currentIndex = 2;
-            else if (m_currentIndex == 2)
-                m_currentIndex = 1;
+        if (m_draft.swap()) {
+            m_fieldTexts.swapItemsAt(1, 2);
+            if (m_keyboard)
+                m_keyboard = *m_keyboard == 1 ? 2 : *m_keyboard == 2 ? 1 : *m_keyboard;
         }
-        break;
-    case SearchViewAction::Focus:
-        m_awaitingFirstFocus = false;
-        if (slot != m_currentIndex || text.isEmpty()) {
-            setSearching(false);
-            m_searchedOnGoogle = false;
-        }
-        m_currentIndex = slot;
         break;
     }
-    redraw();
+    refreshRows();
+}
+
+void AddLocationScreen::rowFocused(int slot)
+{
+    m_awaitingFirstFocus = false;
+    // The text the field had when it took the keyboard.
+    const bool empty = m_fieldTexts.at(slot).isEmpty();
+    if (m_draft.focus(slot) || empty) {
+        m_search.forgetGoogle();
+        m_search.endSearch();
+    }
+    giveKeyboard(slot);
+    refreshRows();
+}
+
+void AddLocationScreen::rowBlurred(int slot)
+{
+    if (m_keyboard != slot)
+        return;
+    closeKeyboard();
+    refreshRows();
+}
+
+void AddLocationScreen::listDragged()
+{
+    if (!m_keyboard)
+        return;
+    closeKeyboard();
+    refreshRows();
+}
+
+void AddLocationScreen::rowEdited(int slot, const QString &text)
+{
+    m_fieldTexts[slot] = text;
+    if (m_search.edit(text))
+        querySavePlace(text);
+    refreshRows();
 }
 
 void AddLocationScreen::querySavePlace(const QString &text)
@@ -246,116 +287,79 @@ void AddLocationScreen::querySavePlace(const QString &text)
     m_matchedSavePlaces.reset(matched);
 }
 
-void AddLocationScreen::search(std::optional<QString> source)
-{
-    startDetached(m_cubit->queryAutoComplete(
-        QueryAutoCompleteParam::around(m_referenceLocation, m_searchText, std::move(source))));
-}
-
 void AddLocationScreen::selectSavedPlace(int row)
 {
     if (!m_savedPreview.isValidRow(row))
         return;
-    setSearching(false);
+    m_search.endSearch();
     if (const auto stop = stopOf(m_savedPreview.at(row)))
         setAddressTapped(*stop);
-    else
-        redraw();
 }
 
 void AddLocationScreen::selectMatchedSavePlace(int row)
 {
     if (!m_matchedSavePlaces.isValidRow(row))
         return;
-    setSearching(false);
+    m_search.endSearch();
     if (const auto stop = stopOf(m_matchedSavePlaces.at(row)))
         setAddressTapped(*stop);
-    else
-        redraw();
 }
 
 void AddLocationScreen::selectSuggestion(int row)
 {
-    if (!m_suggestions.isValidRow(row))
-        return;
-    setSearching(false);
-    tapSuggestLocation(m_suggestions.at(row));
-    redraw();
-}
-
-void AddLocationScreen::tapSuggestLocation(const Feature &suggestion)
-{
-    if (suggestion.geometry && suggestion.geometry->coordinates.size() >= 2) {
-        if (const auto stop = stopOf(suggestion))
-            takeChosenStop(*stop);
-        return;
-    }
-    startDetached(m_cubit->getPlaceDetail(suggestion));
+    m_search.chooseSuggestion(row);
 }
 
 void AddLocationScreen::selectEntrancePlace(int row)
 {
     // A pickup is given by one of its entrances, never by the place itself.
-    if (!m_suggestions.isValidRow(row) || m_currentIndex == 0)
+    if (m_draft.isPickupFocused())
         return;
-    if (const auto stop = stopOf(m_suggestions.at(row)))
-        takeChosenStop(*stop);
+    m_search.choosePlace(row);
 }
 
 void AddLocationScreen::selectEntrance(int row, int entrance)
 {
-    if (!m_suggestions.selectEntrance(row, entrance))
-        return;
-    if (const auto stop = stopOf(m_suggestions.at(row)))
-        takeChosenStop(*stop);
-}
-
-void AddLocationScreen::takeChosenStop(const RouteStop &stop)
-{
-    setSearching(false);
-    startDetached(m_cubit->saveRouteStop(stop));
-    setAddressTapped(stop);
+    m_search.chooseEntrance(row, entrance);
 }
 
 void AddLocationScreen::selectFrequentPlace(int row)
 {
-    if (const auto stop = m_frequentPlaces.select(row))
-        setAddressTapped(*stop);
+    m_search.chooseRecentPlace(row);
 }
 
 void AddLocationScreen::searchOnGoogle()
 {
-    m_searchedOnGoogle = true;
-    setSearching(true);
-    querySavePlace(m_searchText);
-    search(QStringLiteral("google"));
-    redraw();
+    m_search.searchOnGoogle();
+    querySavePlace(m_search.searchText());
 }
 
 void AddLocationScreen::setAddressTapped(const RouteStop &stop)
 {
-    m_currentIndex = std::clamp(m_currentIndex, 0, int(m_routeStopList.size()) - 1);
-    if (m_currentIndex > 0) {
-        m_routeStopList[m_currentIndex] = stop;
-        focusLastEmptySlot();
-        redraw();
-        showConfirmDestinationScreen();
+    if (!m_draft.isPickupFocused()) {
+        m_draft.take(m_draft.focused(), stop);
+        goOn(true);
         return;
     }
     // Nothing changes until the service check answers.
     m_context.track(AnalyticsEvents::locationChangePickup(stop));
     startDetached(m_cubit->checkLocationNotSupport(stop));
-    redraw();
+    refreshRows();
 }
 
 void AddLocationScreen::onPickupSupported(const RouteStop &stop)
 {
-    m_routeStopList[0] = stop;
-    if (m_currentIndex == 0)
+    // The found current location fills the pickup without taking the rider's focus: only a pickup
+    // the rider chose moves the focus on and stops standing for the current location.
+    if (m_foundPickup && stop == *m_foundPickup) {
+        m_draft.put(RouteDraft::pickup, stop);
+        goOn(false);
+        return;
+    }
+    if (m_draft.isPickupFocused())
         m_isCurrentLocationPickup = false;
-    focusLastEmptySlot();
-    redraw();
-    showConfirmDestinationScreen();
+    m_draft.take(RouteDraft::pickup, stop);
+    goOn(true);
 }
 
 void AddLocationScreen::onPickupNotSupported()
@@ -364,35 +368,29 @@ void AddLocationScreen::onPickupNotSupported()
     m_context.showServiceNotSupportDialog([self] {
         if (!self)
             return;
-        self->m_currentIndex = 0;
-        self->m_routeStopList[0] = std::nullopt;
+        self->m_draft.focus(RouteDraft::pickup);
+        self->m_draft.clear(RouteDraft::pickup);
         // The emptied row must not go on saying "my current location".
         self->m_isCurrentLocationPickup = false;
-        self->redraw();
+        if (!self->m_awaitingFirstFocus)
+            self->giveKeyboard(RouteDraft::pickup);
+        self->refreshRows();
     });
 }
 
-void AddLocationScreen::focusLastEmptySlot()
+void AddLocationScreen::goOn(bool moveKeyboard)
 {
-    for (int slot = int(m_routeStopList.size()) - 1; slot >= 0; --slot) {
-        if (!m_routeStopList.at(slot)) {
-            m_currentIndex = slot;
-            return;
-        }
-    }
-}
-
-void AddLocationScreen::showConfirmDestinationScreen()
-{
-    Q_EMIT dismissKeyboard();
-    QList<RouteStop> stops;
-    for (const auto &stop : m_routeStopList) {
-        if (!stop)
-            return;
-        stops.append(*stop);
-    }
+    const std::optional<QList<RouteStop>> stops = m_draft.complete();
+    // The rider goes on typing into the slot that is still empty; a finished route needs no keyboard.
+    if (stops)
+        closeKeyboard();
+    else if (moveKeyboard && !m_awaitingFirstFocus)
+        giveKeyboard(m_draft.focused());
+    refreshRows();
+    if (!stops)
+        return;
     if (m_needReturnResult) {
-        m_context.close(QVariant::fromValue(stops));
+        m_context.close(QVariant::fromValue(*stops));
         return;
     }
     // A second answer (a resumed app's location) while the confirmation is open opens no second one.
@@ -400,8 +398,7 @@ void AddLocationScreen::showConfirmDestinationScreen()
         return;
     m_isNavigating = true;
     m_awaitingFirstFocus = false;
-    redraw();
-    startDetached(openConfirmDestination(std::move(stops)));
+    startDetached(openConfirmDestination(*stops));
 }
 
 QCoro::Task<> AddLocationScreen::openConfirmDestination(QList<RouteStop> stops)
@@ -415,17 +412,19 @@ QCoro::Task<> AddLocationScreen::openConfirmDestination(QList<RouteStop> stops)
     if (!self || !m_context.onStack())
         co_return;
     m_isNavigating = false;
-    m_currentIndex = 0;
+    m_draft.focus(RouteDraft::pickup);
     if (result.metaType() == QMetaType::fromType<QString>() && result.toString() == QStringLiteral("back")) {
-        m_routeStopList[0] = std::nullopt;
+        m_draft.clear(RouteDraft::pickup);
         m_isCurrentLocationPickup = false;
     }
-    redraw();
+    giveKeyboard(RouteDraft::pickup);
+    refreshRows();
 }
 
 void AddLocationScreen::viewAllSavePlaces()
 {
-    Q_EMIT dismissKeyboard();
+    closeKeyboard();
+    refreshRows();
     startDetached(openSavePlaceList());
 }
 
@@ -444,7 +443,8 @@ QCoro::Task<> AddLocationScreen::openSavePlaceList()
 
 void AddLocationScreen::addSavePlace()
 {
-    Q_EMIT dismissKeyboard();
+    closeKeyboard();
+    refreshRows();
     startDetached(openAddSavePlace());
 }
 
@@ -467,19 +467,19 @@ void AddLocationScreen::chooseFromMap()
 QCoro::Task<> AddLocationScreen::openMapPicker()
 {
     QPointer self(this);
-    const int slot = std::clamp(m_currentIndex, 0, int(m_routeStopList.size()) - 1);
-    const RouteStop &from = m_routeStopList.at(slot) ? *m_routeStopList.at(slot) : m_referenceLocation;
+    const int slot = m_draft.focused();
+    const RouteStop &from = m_draft.at(slot) ? *m_draft.at(slot) : m_search.referenceLocation();
     PickAddressArguments arguments;
-    arguments.isPickup = slot == 0;
+    arguments.isPickup = slot == RouteDraft::pickup;
     arguments.latLng = LatLng{from.lat, from.lng};
     m_isNavigating = true;
-    redraw();
+    closeKeyboard();
     auto picking = m_context.navigator().pushFor<RouteStop>(RouteNames::pickAddress, QVariant::fromValue(arguments));
     const std::optional<RouteStop> picked = co_await picking;
     if (!self)
         co_return;
     m_isNavigating = false;
-    redraw();
+    refreshRows();
     if (picked)
         setAddressTapped(*picked);
 }

@@ -1,19 +1,21 @@
 #pragma once
 // The controller of the route editor: one pickup and one or two drop-offs, each filled by search
-// (with entrances), a saved or recent place or the map picker. It owns the route and every list;
-// its address state holder only fetches. A pickup is tested for service before it is taken. With
-// every stop filled it hands the route back, or goes on to destination confirmation.
+// (with entrances), a saved or recent place or the map picker. It owns the route being edited (a
+// RouteDraft), what each row shows and which row holds the keyboard: the view asks nothing and
+// decides nothing, it reports taps and the keyboard focus it gains or loses. A pickup is tested
+// for service before it is taken. With every stop filled it hands the route back, or goes on to
+// destination confirmation.
 
 #include "config/routes/add_location_arguments.h"
 #include "presentation/blocs/add_location/add_location_cubit.h"
+#include "presentation/view/screen_add_location/route_draft.h"
 #include "presentation/view/screen_context.h"
-#include "presentation/widget/frequent_used_list_model.h"
+#include "presentation/widget/address_search.h"
+#include "presentation/widget/route_row_list_model.h"
 #include "presentation/widget/save_place_list_model.h"
 #include "presentation/widget/search_view_type.h"
-#include "presentation/widget/suggestion_list_model.h"
 
 #include <QObject>
-#include <QProperty>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -27,30 +29,14 @@ class AddLocationScreen : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the route table")
-    // Bumped on every change: the rows show their stops again unless the passenger types in them.
-    Q_PROPERTY(int revision READ revision NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(int slotCount READ slotCount NOTIFY changed)
-    // The display name of each slot's stop, empty for an empty slot.
-    Q_PROPERTY(QStringList slotTexts READ slotTexts NOTIFY changed)
-    // The row kind (SearchView.Type) of each slot.
-    Q_PROPERTY(QVariantList slotTypes READ slotTypes NOTIFY changed)
-    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY changed)
-    // The focused row may hold the keyboard (not while another screen is on top, nor before the
-    // passenger has touched a row).
-    Q_PROPERTY(bool rowsMayFocus READ rowsMayFocus NOTIFY changed)
-    Q_PROPERTY(bool isSearching READ isSearching NOTIFY changed)
-    Q_PROPERTY(bool isCurrentLocationPickup READ isCurrentLocationPickup NOTIFY changed)
-    // The first current location has not arrived yet.
-    Q_PROPERTY(bool locating READ locating NOTIFY changed)
+    // The focused slot is the pickup (a place with entrances is then given by an entrance).
+    Q_PROPERTY(bool pickupFocused READ pickupFocused NOTIFY changed)
     Q_PROPERTY(bool hasSavePlaces READ hasSavePlaces NOTIFY changed)
-    // Search mode: the search-on-Google row; otherwise the attribution image.
-    Q_PROPERTY(bool showsGoogleRow READ showsGoogleRow NOTIFY changed)
-    Q_PROPERTY(QString searchText READ searchText NOTIFY changed)
+    Q_PROPERTY(corvela::RouteRowListModel *rows READ rows CONSTANT)
+    Q_PROPERTY(corvela::AddressSearch *search READ search CONSTANT)
     Q_PROPERTY(corvela::SavePlaceListModel *savedPreview READ savedPreview CONSTANT)
     Q_PROPERTY(corvela::SavePlaceListModel *matchedSavePlaces READ matchedSavePlaces CONSTANT)
-    Q_PROPERTY(corvela::SuggestionListModel *suggestions READ suggestions CONSTANT)
-    Q_PROPERTY(corvela::FrequentUsedListModel *frequentPlaces READ frequentPlaces CONSTANT)
 public:
     // Where searches are focused and the map starts until a current location arrives.
     static RouteStop defaultReferenceLocation();
@@ -64,30 +50,29 @@ public:
     // asking again each time the app comes back to the foreground.
     void start();
 
-    int revision() const { return m_revision; }
     QString title() const;
-    int slotCount() const { return int(m_routeStopList.size()); }
-    QStringList slotTexts() const;
-    QVariantList slotTypes() const;
-    int currentIndex() const { return m_currentIndex; }
-    bool rowsMayFocus() const { return !m_isNavigating && !m_awaitingFirstFocus; }
-    bool isSearching() const { return m_isSearching; }
-    bool isCurrentLocationPickup() const { return m_isCurrentLocationPickup; }
-    bool locating() const { return m_locating; }
+    bool pickupFocused() const { return m_draft.isPickupFocused(); }
     bool hasSavePlaces() const { return !m_savePlaces.isEmpty(); }
-    bool showsGoogleRow() const { return !m_isGoogleResult && !m_searchedOnGoogle; }
-    QString searchText() const { return m_searchText; }
+    RouteRowListModel *rows() { return &m_rows; }
+    AddressSearch *search() { return &m_search; }
     SavePlaceListModel *savedPreview() { return &m_savedPreview; }
     SavePlaceListModel *matchedSavePlaces() { return &m_matchedSavePlaces; }
-    SuggestionListModel *suggestions() { return &m_suggestions; }
-    FrequentUsedListModel *frequentPlaces() { return &m_frequentPlaces; }
 
-    const QList<std::optional<RouteStop>> &routeStopList() const { return m_routeStopList; }
-    const RouteStop &referenceLocation() const { return m_referenceLocation; }
+    const RouteDraft &draft() const { return m_draft; }
+    // The row that holds the keyboard, nothing while the keyboard is closed.
+    std::optional<int> keyboardRow() const { return m_keyboard; }
+    bool isSearching() const { return m_search.isSearching(); }
+    bool isCurrentLocationPickup() const { return m_isCurrentLocationPickup; }
+    const RouteStop &referenceLocation() const { return m_search.referenceLocation(); }
     bool isNavigating() const { return m_isNavigating; }
 
-    // What the row of `slot` reports (its text stored first as the search text).
+    // What the row of `slot` reports: its field took the keyboard (Focus, with its text), was
+    // edited (OnChanged, with the new text), its clear button or its right button was pressed.
     Q_INVOKABLE void rowAction(corvela::SearchView::Action action, const QString &text, int slot);
+    // The row of `slot` lost the keyboard (a tap elsewhere, another screen on top).
+    Q_INVOKABLE void rowBlurred(int slot);
+    // The rider dragged the list: the keyboard closes.
+    Q_INVOKABLE void listDragged();
     Q_INVOKABLE void selectSavedPlace(int row);
     Q_INVOKABLE void selectMatchedSavePlace(int row);
     Q_INVOKABLE void selectSuggestion(int row);
@@ -106,22 +91,25 @@ public:
 
 Q_SIGNALS:
     void changed();
-    // The rows give up the keyboard.
-    void dismissKeyboard();
 
 private:
     void onState(const AddLocationState &state);
-    void redraw();
-    void setSearching(bool searching);
+    // Makes the rows show the draft: a row the rider is not typing in shows its stop again.
+    void refreshRows();
+    // The text a row shows when the rider is not typing in it.
+    QString shownText(int slot) const;
+    // `slot` holds the keyboard; a pickup standing for the current location empties its field.
+    void giveKeyboard(int slot);
+    void closeKeyboard();
+    void rowFocused(int slot);
+    void rowEdited(int slot, const QString &text);
     void querySavePlace(const QString &text);
-    void search(std::optional<QString> source);
-    void tapSuggestLocation(const Feature &suggestion);
-    void takeChosenStop(const RouteStop &stop);
     void setAddressTapped(const RouteStop &stop);
     void onPickupSupported(const RouteStop &stop);
     void onPickupNotSupported();
-    void focusLastEmptySlot();
-    void showConfirmDestinationScreen();
+    // After a stop went in: the route goes on once complete; else, with `moveKeyboard`, the
+    // keyboard follows the focus to the empty slot.
+    void goOn(bool moveKeyboard);
     QCoro::Task<> openConfirmDestination(QList<RouteStop> stops);
     QCoro::Task<> openSavePlaceList();
     QCoro::Task<> openAddSavePlace();
@@ -132,24 +120,22 @@ private:
     bool m_openedWithIndex = false;
     bool m_needReturnResult = false;
 
-    QList<std::optional<RouteStop>> m_routeStopList{std::nullopt, std::nullopt};
-    int m_currentIndex = 1;
-    RouteStop m_referenceLocation = defaultReferenceLocation();
-    bool m_isSearching = false;
-    QString m_searchText;
-    QList<SavePlace> m_savePlaces;
-    bool m_isGoogleResult = false;
-    bool m_searchedOnGoogle = false;
+    RouteDraft m_draft;
+    // What each row's field shows; the rider's typing in the row that holds the keyboard.
+    QStringList m_fieldTexts;
+    std::optional<int> m_keyboard;
     bool m_isNavigating = false;
     bool m_awaitingFirstFocus = true;
     bool m_isCurrentLocationPickup = true;
     bool m_locating = true;
-    int m_revision = 0;
+    // The current location last put into the pickup by itself, while its service check runs.
+    std::optional<RouteStop> m_foundPickup;
+    QList<SavePlace> m_savePlaces;
 
+    RouteRowListModel m_rows;
+    AddressSearch m_search;
     SavePlaceListModel m_savedPreview;
     SavePlaceListModel m_matchedSavePlaces;
-    SuggestionListModel m_suggestions;
-    FrequentUsedListModel m_frequentPlaces;
     std::unique_ptr<BlocListenerWidget<AddLocationCubit>> m_listener;
 };
 

@@ -10,23 +10,12 @@ Rectangle {
     required property AddSingleLocationScreen screen
     color: Theme.pageGround
 
-    Item {
-        id: keyboardSink
-    }
-
-    Connections {
-        target: page.screen
-        function onDismissKeyboard() {
-            keyboardSink.forceActiveFocus()
-        }
-    }
-
     // A tap outside the field takes the keyboard away (nothing a screen reader offers).
     MouseArea {
         anchors.fill: parent
         Accessible.ignored: true
         onPressed: mouse => {
-            keyboardSink.forceActiveFocus()
+            page.screen.dismissKeyboard()
             mouse.accepted = false
         }
     }
@@ -108,7 +97,7 @@ Rectangle {
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             verticalAlignment: TextInput.AlignVCenter
-            focus: true
+            text: page.screen.fieldText
             font.family: Theme.fontFamily
             font.pixelSize: Theme.textSize(16)
             color: Theme.text
@@ -121,7 +110,17 @@ Rectangle {
                 color: Theme.primary
                 visible: field.cursorVisible
             }
-            Component.onCompleted: forceActiveFocus()
+            // The keyboard is the controller's to give; the field reports what it gains or loses.
+            readonly property bool wanted: page.screen.fieldFocused
+            function follow() {
+                if (field.wanted)
+                    field.forceActiveFocus()
+                else
+                    field.focus = false
+            }
+            onWantedChanged: follow()
+            Component.onCompleted: follow()
+            onActiveFocusChanged: page.screen.fieldFocusChanged(activeFocus)
             onTextEdited: page.screen.textEdited(text)
 
             Text {
@@ -140,7 +139,7 @@ Rectangle {
             anchors.right: parent.right
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            visible: field.activeFocus && field.text !== ""
+            visible: page.screen.clearable
             width: 44
             height: 44
             Accessible.role: Accessible.Button
@@ -156,7 +155,7 @@ Rectangle {
             MouseArea {
                 anchors.fill: parent
                 // Empties the field only: the results stay until the next edit.
-                onClicked: field.text = ""
+                onClicked: page.screen.clearText()
             }
         }
         Rectangle {
@@ -166,7 +165,7 @@ Rectangle {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 8
             height: 1
-            color: field.activeFocus ? "#FE5F00" : "#C1C7CD"
+            color: page.screen.fieldFocused ? "#FE5F00" : "#C1C7CD"
         }
     }
 
@@ -180,7 +179,7 @@ Rectangle {
         clip: true
         contentHeight: content.height + 16
         boundsBehavior: Flickable.StopAtBounds
-        onMovementStarted: keyboardSink.forceActiveFocus()
+        onMovementStarted: page.screen.dismissKeyboard()
 
         Column {
             id: content
@@ -188,7 +187,7 @@ Rectangle {
 
             Column {
                 width: parent.width
-                visible: !page.screen.isSearching
+                visible: !page.screen.search.isSearching
 
                 Rectangle {
                     width: parent.width
@@ -214,17 +213,17 @@ Rectangle {
                 }
                 FrequentUsedWidget {
                     width: parent.width
-                    places: page.screen.frequentPlaces
+                    places: page.screen.search.frequentPlaces
                     onPlaceTapped: index => page.screen.selectFrequentPlace(index)
                 }
             }
 
             Column {
                 width: parent.width
-                visible: page.screen.isSearching
+                visible: page.screen.search.isSearching
 
                 Repeater {
-                    model: page.screen.suggestions
+                    model: page.screen.search.suggestions
                     delegate: Item {
                         id: suggestion
                         required property int index
@@ -251,9 +250,9 @@ Rectangle {
 
                 AddressRowWidget {
                     width: content.width
-                    visible: page.screen.showsGoogleRow
+                    visible: page.screen.search.showsGoogleRow
                     icon: "qrc:/res/image/ic_search.png"
-                    title: Shell.localization.tr("search_keyword", [page.screen.searchText])
+                    title: Shell.localization.tr("search_keyword", [page.screen.search.searchText])
                     subtitle: Shell.localization.tr("search_on_google")
                     // Large text takes a second line rather than being cut.
                     subtitleLines: 2
@@ -272,7 +271,7 @@ Rectangle {
                     }
                 }
                 Item {
-                    visible: !page.screen.showsGoogleRow
+                    visible: !page.screen.search.showsGoogleRow
                     width: parent.width
                     height: 40
                     Image {

@@ -8,13 +8,6 @@
 
 namespace corvela {
 
-namespace {
-
-// Shorter texts are not searched.
-constexpr int minSearchLength = 5;
-
-} // namespace
-
 RouteStop AddSingleLocationScreen::defaultReferenceLocation()
 {
     return RouteStop(QString(), 10.76947, 106.66332, QString());
@@ -23,9 +16,13 @@ RouteStop AddSingleLocationScreen::defaultReferenceLocation()
 AddSingleLocationScreen::AddSingleLocationScreen(ScreenContext context, std::shared_ptr<AddLocationCubit> cubit)
     : m_context(std::move(context))
     , m_cubit(std::move(cubit))
-    , m_frequentPlaces(*m_cubit)
+    , m_search(m_cubit, defaultReferenceLocation())
     , m_listener(m_context.listen(*m_cubit, [this](const AddLocationState &state) { onState(state); }))
-{}
+{
+    connect(&m_search, &AddressSearch::chosen, this, &AddSingleLocationScreen::chosen);
+    // Covered by another screen or a dialog, the field does not hold the keyboard.
+    connect(&m_context.navigator(), &Navigator::stackChanged, this, &AddSingleLocationScreen::changed);
+}
 
 AddSingleLocationScreen::~AddSingleLocationScreen() = default;
 
@@ -36,27 +33,22 @@ QUrl AddSingleLocationScreen::view()
 
 void AddSingleLocationScreen::start()
 {
-    m_frequentPlaces.load();
+    m_search.loadRecentPlaces();
 }
 
 void AddSingleLocationScreen::onState(const AddLocationState &state)
 {
     std::visit(overloaded{
-                   [this](const UIDataLoadedState<AutoComplete> &answer) {
-                       m_isGoogleResult = answer.data.sourceList.contains(QStringLiteral("google"));
-                       m_suggestions.reset(answer.data.features);
-                       Q_EMIT changed();
-                   },
+                   [this](const UIDataLoadedState<AutoComplete> &answer) { m_search.showAnswer(answer.data); },
                    [this](const UIDataLoadedState<PlaceDetail> &detail) {
                        const RouteStop stop = detail.data.mapToRouteStop();
                        Logger::debug(QStringLiteral("Location lat ") + QString::number(stop.lat, 'g', 17));
                        Logger::debug(QStringLiteral("Location lng ") + QString::number(stop.lng, 'g', 17));
-                       startDetached(m_cubit->saveRouteStop(stop));
-                       chosen(stop);
+                       m_search.takeDetail(detail.data);
                    },
                    [this](const UIDataLoadedState<std::optional<RouteStop>> &location) {
                        if (location.data)
-                           m_referenceLocation = *location.data;
+                           m_search.setReferenceLocation(*location.data);
                    },
                    [](const UIDataLoadedState<QList<SavePlace>> &) {},
                    [](const GetLocalRouteStopsSuccess &) {},
@@ -68,64 +60,63 @@ void AddSingleLocationScreen::onState(const AddLocationState &state)
                state);
 }
 
-void AddSingleLocationScreen::textEdited(const QString &text)
+void AddSingleLocationScreen::setKeyboard(bool open)
 {
-    m_searchText = text;
-    if (text.size() < minSearchLength) {
-        m_isSearching = false;
-    } else {
-        m_isSearching = true;
-        m_searchedOnGoogle = false;
-        search(std::nullopt);
-    }
+    m_keyboard = open;
     Q_EMIT changed();
 }
 
-void AddSingleLocationScreen::search(std::optional<QString> source)
+void AddSingleLocationScreen::textEdited(const QString &text)
 {
-    startDetached(m_cubit->queryAutoComplete(
-        QueryAutoCompleteParam::around(m_referenceLocation, m_searchText, std::move(source))));
+    m_fieldText = text;
+    // A new text is searched on the usual source until the rider asks for Google again.
+    m_search.forgetGoogle();
+    m_search.edit(text);
+    Q_EMIT changed();
+}
+
+void AddSingleLocationScreen::clearText()
+{
+    m_fieldText.clear();
+    // The Google row offers to search what the field holds.
+    m_search.setSearchText(m_fieldText);
+    Q_EMIT changed();
+}
+
+void AddSingleLocationScreen::fieldFocusChanged(bool focused)
+{
+    if (m_keyboard != focused)
+        setKeyboard(focused);
+}
+
+void AddSingleLocationScreen::dismissKeyboard()
+{
+    if (m_keyboard)
+        setKeyboard(false);
 }
 
 void AddSingleLocationScreen::selectSuggestion(int row)
 {
-    if (!m_suggestions.isValidRow(row))
+    if (!m_search.suggestions()->isValidRow(row))
         return;
-    Q_EMIT dismissKeyboard();
-    m_isSearching = false;
-    Q_EMIT changed();
-    const Feature suggestion = m_suggestions.at(row);
-    if (suggestion.geometry && suggestion.geometry->coordinates.size() >= 2) {
-        try {
-            const RouteStop stop = suggestion.mapToRouteStop();
-            startDetached(m_cubit->saveRouteStop(stop));
-            chosen(stop);
-        } catch (...) {
-            Logger::error(QStringLiteral("Error"), errorFromException(std::current_exception()));
-        }
-        return;
-    }
-    startDetached(m_cubit->getPlaceDetail(suggestion));
+    dismissKeyboard();
+    m_search.chooseSuggestion(row);
 }
 
 void AddSingleLocationScreen::searchOnGoogle()
 {
-    Q_EMIT dismissKeyboard();
-    m_searchedOnGoogle = true;
-    m_isSearching = true;
-    search(QStringLiteral("google"));
-    Q_EMIT changed();
+    dismissKeyboard();
+    m_search.searchOnGoogle();
 }
 
 void AddSingleLocationScreen::selectFrequentPlace(int row)
 {
-    if (const auto stop = m_frequentPlaces.select(row))
-        chosen(*stop);
+    m_search.chooseRecentPlace(row);
 }
 
 void AddSingleLocationScreen::chooseFromMap()
 {
-    Q_EMIT dismissKeyboard();
+    dismissKeyboard();
     startDetached(openMapPicker());
 }
 
@@ -133,7 +124,8 @@ QCoro::Task<> AddSingleLocationScreen::openMapPicker()
 {
     QPointer self(this);
     PickAddressArguments arguments;
-    arguments.latLng = LatLng{m_referenceLocation.lat, m_referenceLocation.lng};
+    const RouteStop &from = m_search.referenceLocation();
+    arguments.latLng = LatLng{from.lat, from.lng};
     auto picking = m_context.navigator().pushFor<RouteStop>(RouteNames::pickAddress, QVariant::fromValue(arguments));
     const std::optional<RouteStop> picked = co_await picking;
     if (!self || !picked)

@@ -1,14 +1,14 @@
 #pragma once
 // The controller of the single address screen: one field searched from five characters, the
 // suggestions or the recent places, and the map picker; the chosen place is handed back as a stop.
+// It owns what the field shows and whether it holds the keyboard; the view reports taps, edits
+// and the keyboard focus the field gains or loses.
 
 #include "presentation/blocs/add_location/add_location_cubit.h"
 #include "presentation/view/screen_context.h"
-#include "presentation/widget/frequent_used_list_model.h"
-#include "presentation/widget/suggestion_list_model.h"
+#include "presentation/widget/address_search.h"
 
 #include <QObject>
-#include <QProperty>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -21,12 +21,13 @@ class AddSingleLocationScreen : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the route table")
-    Q_PROPERTY(bool isSearching READ isSearching NOTIFY changed)
-    Q_PROPERTY(QString searchText READ searchText NOTIFY changed)
-    // Search mode: the search-on-Google row; otherwise the attribution image.
-    Q_PROPERTY(bool showsGoogleRow READ showsGoogleRow NOTIFY changed)
-    Q_PROPERTY(corvela::SuggestionListModel *suggestions READ suggestions CONSTANT)
-    Q_PROPERTY(corvela::FrequentUsedListModel *frequentPlaces READ frequentPlaces CONSTANT)
+    Q_PROPERTY(corvela::AddressSearch *search READ search CONSTANT)
+    // What the field shows.
+    Q_PROPERTY(QString fieldText READ fieldText NOTIFY changed)
+    // The field must hold the keyboard.
+    Q_PROPERTY(bool fieldFocused READ fieldFocused NOTIFY changed)
+    // The clear button shows.
+    Q_PROPERTY(bool clearable READ clearable NOTIFY changed)
 public:
     // Where searches are focused unless a current location arrives.
     static RouteStop defaultReferenceLocation();
@@ -38,15 +39,22 @@ public:
     // Reads the recent places.
     void start();
 
-    bool isSearching() const { return m_isSearching; }
-    QString searchText() const { return m_searchText; }
-    bool showsGoogleRow() const { return !m_isGoogleResult && !m_searchedOnGoogle; }
-    SuggestionListModel *suggestions() { return &m_suggestions; }
-    FrequentUsedListModel *frequentPlaces() { return &m_frequentPlaces; }
-    const RouteStop &referenceLocation() const { return m_referenceLocation; }
+    AddressSearch *search() { return &m_search; }
+    bool isSearching() const { return m_search.isSearching(); }
+    QString fieldText() const { return m_fieldText; }
+    // Only while nothing covers the screen.
+    bool fieldFocused() const { return m_keyboard && m_context.onTop(); }
+    bool clearable() const { return fieldFocused() && !m_fieldText.isEmpty(); }
+    const RouteStop &referenceLocation() const { return m_search.referenceLocation(); }
 
     // Every edit of the field.
     Q_INVOKABLE void textEdited(const QString &text);
+    // The clear button: the field empties; the list stays as it is until the next edit.
+    Q_INVOKABLE void clearText();
+    // The field took (true) or lost (false) the keyboard.
+    Q_INVOKABLE void fieldFocusChanged(bool focused);
+    // A tap outside the field, or a drag of the list: the keyboard closes.
+    Q_INVOKABLE void dismissKeyboard();
     Q_INVOKABLE void selectSuggestion(int row);
     // Searches the Google source for the field's text.
     Q_INVOKABLE void searchOnGoogle();
@@ -56,23 +64,18 @@ public:
 
 Q_SIGNALS:
     void changed();
-    void dismissKeyboard();
 
 private:
     void onState(const AddLocationState &state);
-    void search(std::optional<QString> source);
+    void setKeyboard(bool open);
     void chosen(const RouteStop &stop);
     QCoro::Task<> openMapPicker();
 
     ScreenContext m_context;
     std::shared_ptr<AddLocationCubit> m_cubit;
-    RouteStop m_referenceLocation = defaultReferenceLocation();
-    bool m_isSearching = false;
-    QString m_searchText;
-    bool m_isGoogleResult = false;
-    bool m_searchedOnGoogle = false;
-    SuggestionListModel m_suggestions;
-    FrequentUsedListModel m_frequentPlaces;
+    AddressSearch m_search;
+    QString m_fieldText;
+    bool m_keyboard = true;
     std::unique_ptr<BlocListenerWidget<AddLocationCubit>> m_listener;
 };
 

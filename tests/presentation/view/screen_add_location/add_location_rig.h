@@ -69,8 +69,29 @@ struct AddLocationRig
     QStringList slots() const
     {
         QStringList out;
-        for (const auto &s : screen->routeStopList())
+        for (const auto &s : screen->draft().slots())
             out.append(s ? s->shortAddress : QString());
+        return out;
+    }
+
+    // What each row's field shows.
+    QStringList fields() const
+    {
+        QStringList out;
+        for (const RouteRow &row : screen->rows()->records())
+            out.append(row.text);
+        return out;
+    }
+
+    // The rows that must hold the keyboard (at most one).
+    QList<int> focusedRows() const
+    {
+        QList<int> out;
+        const QList<RouteRow> &rows = screen->rows()->records();
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows.at(i).focused)
+                out.append(i);
+        }
         return out;
     }
 };

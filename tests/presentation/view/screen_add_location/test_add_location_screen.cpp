@@ -50,7 +50,7 @@ private Q_SLOTS:
         test::AddLocationRig r;
         AddLocationScreen *screen = r.open();
         QCOMPARE(r.slots(), QStringList({"", ""}));
-        QCOMPARE(screen->currentIndex(), 1);
+        QCOMPARE(screen->draft().focused(), 1);
         QCOMPARE(screen->title(), QStringLiteral("Destination"));
         // Made at a different moment: the place, not the time, must match.
         const RouteStop reference = AddLocationScreen::defaultReferenceLocation();
@@ -58,7 +58,8 @@ private Q_SLOTS:
         QCOMPARE(screen->referenceLocation().lat, reference.lat);
         QCOMPARE(screen->referenceLocation().lng, reference.lng);
         QVERIFY(screen->isCurrentLocationPickup());
-        QVERIFY(!screen->rowsMayFocus());
+        // No row takes the keyboard before the rider touches one.
+        QCOMPARE(screen->keyboardRow(), std::nullopt);
         QCOMPARE(r.savePlaces->asks, 1);
     }
 
@@ -91,14 +92,14 @@ private Q_SLOTS:
         // Focused on the current location, which replaced the default reference.
         QCOMPARE(asked.lat, 10.5);
         QCOMPARE(asked.lng, 106.5);
-        QTRY_COMPARE(screen->suggestions()->count(), 1);
-        QVERIFY(screen->showsGoogleRow());
+        QTRY_COMPARE(screen->search()->suggestions()->count(), 1);
+        QVERIFY(screen->search()->showsGoogleRow());
 
         // The Google source: its row goes, the attribution shows.
         screen->searchOnGoogle();
         QCOMPARE(r.search->asks.last().source, std::optional<QString>(QStringLiteral("google")));
         QCOMPARE(r.search->asks.last().text, QStringLiteral("Phường"));
-        QVERIFY(!screen->showsGoogleRow());
+        QVERIFY(!screen->search()->showsGoogleRow());
 
         // Back under five characters: the saved and recent places again.
         screen->rowAction(Action::OnChanged, QStringLiteral("Phuo"), 1);
@@ -117,12 +118,12 @@ private Q_SLOTS:
         screen->rowAction(Action::Focus, QString(), 1);
         screen->rowAction(Action::OnChanged, QStringLiteral("Ben T"), 1);
         screen->rowAction(Action::OnChanged, QStringLiteral("Ben Thanh"), 1);
-        QTRY_COMPARE(screen->suggestions()->count(), 1);
-        const int revision = screen->revision();
+        QTRY_COMPARE(screen->search()->suggestions()->count(), 1);
         QTest::qWait(300); // the first search's answer has come and gone
-        QCOMPARE(screen->suggestions()->at(0).properties.name, QStringLiteral("Ben Thanh Market, District 1"));
-        QCOMPARE(screen->revision(), revision); // the rows were not told to show their stops again
-        QCOMPARE(screen->searchText(), QStringLiteral("Ben Thanh"));
+        QCOMPARE(screen->search()->suggestions()->at(0).properties.name,
+                 QStringLiteral("Ben Thanh Market, District 1"));
+        QCOMPARE(r.fields().at(1), QStringLiteral("Ben Thanh")); // the typing stays
+        QCOMPARE(screen->search()->searchText(), QStringLiteral("Ben Thanh"));
         QVERIFY(screen->isSearching());
     }
 
@@ -132,7 +133,7 @@ private Q_SLOTS:
         AddLocationScreen *screen = r.open();
         r.search->succeed(AutoComplete{{QStringLiteral("places"), QStringLiteral("google")}, {}});
         screen->rowAction(Action::OnChanged, QStringLiteral("Airport"), 1);
-        QTRY_VERIFY(!screen->showsGoogleRow());
+        QTRY_VERIFY(!screen->search()->showsGoogleRow());
     }
 
     void clearingOrFocusingAnotherRowLeavesSearchMode()
@@ -150,7 +151,7 @@ private Q_SLOTS:
         QVERIFY(screen->isSearching());
         screen->rowAction(Action::Focus, QStringLiteral("P"), 0);
         QVERIFY(!screen->isSearching());
-        QCOMPARE(screen->currentIndex(), 0);
+        QCOMPARE(screen->draft().focused(), 0);
         QCOMPARE(screen->title(), QStringLiteral("Pickup point"));
     }
 
@@ -161,19 +162,19 @@ private Q_SLOTS:
         screen->rowAction(Action::Add, QString(), 1);
         QCOMPARE(r.slots(), QStringList({"P", "A", ""}));
         screen->rowAction(Action::Add, QString(), 1); // never a fourth
-        QCOMPARE(screen->slotCount(), 3);
+        QCOMPARE(screen->draft().size(), 3);
 
         AddLocationScreen *three = r.open(editing({stop("P"), stop("A"), stop("B")}, 1, true));
         three->rowAction(Action::Swap, QString(), 2);
         QCOMPARE(r.slots(), QStringList({"P", "B", "A"}));
-        QCOMPARE(three->currentIndex(), 2);
+        QCOMPARE(three->draft().focused(), 2);
         three->rowAction(Action::Swap, QString(), 2);
-        QCOMPARE(three->currentIndex(), 1);
+        QCOMPARE(three->draft().focused(), 1);
         three->rowAction(Action::Focus, QStringLiteral("B"), 2);
 
         three->rowAction(Action::Remove, QString(), 1);
         QCOMPARE(r.slots(), QStringList({"P", "B"}));
-        QCOMPARE(three->currentIndex(), 1);
+        QCOMPARE(three->draft().focused(), 1);
     }
 
     void supportedPickupFocusesTheLastEmptySlot()
@@ -184,13 +185,13 @@ private Q_SLOTS:
         r.search->succeed(AutoComplete{{}, {test::suggestionAt(QStringLiteral("Bitexco"), 10.77, 106.70)}});
         screen->rowAction(Action::Focus, QString(), 0);
         screen->rowAction(Action::OnChanged, QStringLiteral("Bitexco"), 0);
-        QTRY_COMPARE(screen->suggestions()->count(), 1);
+        QTRY_COMPARE(screen->search()->suggestions()->count(), 1);
 
         screen->selectSuggestion(0);
         // Nothing changes before the service check answers.
         QCOMPARE(r.slots(), QStringList({"A", "", ""}));
         QTRY_COMPARE(r.slots(), QStringList({"Bitexco", "", ""}));
-        QCOMPARE(screen->currentIndex(), 2);
+        QCOMPARE(screen->draft().focused(), 2);
         QVERIFY(!screen->isCurrentLocationPickup());
         QCOMPARE(r.saveStop->asks.size(), 1);
         QVERIFY(r.rig.trackedActions().contains(QStringLiteral("Tindro_Location_change_pickup")));
@@ -204,7 +205,7 @@ private Q_SLOTS:
         AddLocationScreen *screen = r.open(editing({stop("P"), stop("D")}, 0, false));
         r.search->succeed(AutoComplete{{}, {test::suggestionAt(QStringLiteral("Island"), 9.0, 105.0)}});
         screen->rowAction(Action::OnChanged, QStringLiteral("Island"), 0);
-        QTRY_COMPARE(screen->suggestions()->count(), 1);
+        QTRY_COMPARE(screen->search()->suggestions()->count(), 1);
         screen->selectSuggestion(0);
 
         QTRY_COMPARE(r.rig.names(), QStringList({"/", "/add-location", "dialog/service-not-supported"}));
@@ -213,7 +214,7 @@ private Q_SLOTS:
         QVERIFY(dialog);
         dialog->positiveTap();
         QCOMPARE(r.slots(), QStringList({"", "D"}));
-        QCOMPARE(screen->currentIndex(), 0);
+        QCOMPARE(screen->draft().focused(), 0);
     }
 
     void loadingIndicatorOnlyWhenThePickupIsNotTheCurrentLocation_data()
@@ -235,7 +236,7 @@ private Q_SLOTS:
         if (handedRoute) {
             r.search->succeed(AutoComplete{{}, {test::suggestionAt(QStringLiteral("Bitexco"), 10.77, 106.70)}});
             r.screen->rowAction(Action::OnChanged, QStringLiteral("Bitexco"), 0);
-            QTRY_COMPARE(r.screen->suggestions()->count(), 1);
+            QTRY_COMPARE(r.screen->search()->suggestions()->count(), 1);
             r.screen->selectSuggestion(0);
         }
         QCOMPARE(r.rig.names().contains(QStringLiteral("dialog/loading")), handedRoute);
@@ -264,9 +265,11 @@ private Q_SLOTS:
         r.rig.finishTop(QStringLiteral("back"));
         QTRY_VERIFY(!screen->isNavigating());
         QCOMPARE(r.slots(), QStringList({"", "Airport"}));
-        QCOMPARE(screen->currentIndex(), 0);
+        QCOMPARE(screen->draft().focused(), 0);
         QVERIFY(!screen->isCurrentLocationPickup());
-        QVERIFY(screen->rowsMayFocus());
+        // The emptied pickup takes the keyboard for the rider to type a new one.
+        QCOMPARE(screen->keyboardRow(), std::optional(0));
+        QCOMPARE(r.focusedRows(), QList<int>({0}));
     }
 
     void resumedAppWhileConfirmingOpensNoSecondConfirmation()
@@ -296,7 +299,7 @@ private Q_SLOTS:
 
         r.search->succeed(AutoComplete{{}, {test::suggestionAt(QStringLiteral("Museum"), 10.78, 106.69)}});
         screen->rowAction(Action::OnChanged, QStringLiteral("Museum"), 1);
-        QTRY_COMPARE(screen->suggestions()->count(), 1);
+        QTRY_COMPARE(screen->search()->suggestions()->count(), 1);
         screen->selectSuggestion(0);
 
         QTRY_VERIFY(r.rig.result().has_value());
@@ -317,7 +320,7 @@ private Q_SLOTS:
         r.search->succeed(AutoComplete{{}, {noPosition}});
         r.detail->succeed(PlaceDetail{QStringLiteral("7 Lam Son"), 10.776, 106.703});
         screen->rowAction(Action::OnChanged, QStringLiteral("Opera"), 1);
-        QTRY_COMPARE(screen->suggestions()->count(), 1);
+        QTRY_COMPARE(screen->search()->suggestions()->count(), 1);
         screen->selectSuggestion(0);
         QCOMPARE(r.detail->asks.size(), 1);
         QTRY_VERIFY(r.rig.result().has_value());
@@ -336,7 +339,7 @@ private Q_SLOTS:
                                     Entrance{QStringLiteral("Gate B"), QStringLiteral("B"), {10.2, 106.2}, false}};
         r.search->succeed(AutoComplete{{}, {test::suggestionAt(QStringLiteral("Mall"), 10.0, 106.0, gates)}});
         screen->rowAction(Action::OnChanged, QStringLiteral("Mall X"), 1);
-        QTRY_COMPARE(screen->suggestions()->count(), 1);
+        QTRY_COMPARE(screen->search()->suggestions()->count(), 1);
         screen->selectEntrance(0, 1);
         QTRY_VERIFY(r.rig.result().has_value());
         const auto stops = routeResult<QList<RouteStop>>(*r.rig.result());
@@ -352,7 +355,7 @@ private Q_SLOTS:
         const QList<Entrance> gates{Entrance{QStringLiteral("Gate A"), QStringLiteral("A"), {10.1, 106.1}, false}};
         r.search->succeed(AutoComplete{{}, {test::suggestionAt(QStringLiteral("Mall"), 10.0, 106.0, gates)}});
         screen->rowAction(Action::OnChanged, QStringLiteral("Mall X"), 0);
-        QTRY_COMPARE(screen->suggestions()->count(), 1);
+        QTRY_COMPARE(screen->search()->suggestions()->count(), 1);
         screen->selectEntrancePlace(0);
         QCOMPARE(r.services->asks.size(), 0);
         QCOMPARE(r.saveStop->asks.size(), 0);
@@ -403,6 +406,172 @@ private Q_SLOTS:
         r.rig.finishTop(QVariant::fromValue(stop(QStringLiteral("Pinned"))));
         QTRY_VERIFY(r.rig.result().has_value());
         QCOMPARE(routeResult<QList<RouteStop>>(*r.rig.result())->at(1).shortAddress, QStringLiteral("Pinned"));
+    }
+
+    // The rider taps from row to row, both ways; the view may report the old row's blur before or
+    // after the new row's focus. The keyboard follows the taps and nothing takes it back.
+    void keyboardFollowsTheRiderBetweenRows_data()
+    {
+        QTest::addColumn<bool>("blurFirst");
+        QTest::newRow("blur reported first") << true;
+        QTest::newRow("focus reported first") << false;
+    }
+    void keyboardFollowsTheRiderBetweenRows()
+    {
+        QFETCH(bool, blurFirst);
+        test::AddLocationRig r;
+        r.location->answer = stop(QStringLiteral("Here"));
+        r.services->succeed(test::someServices());
+        AddLocationScreen *screen = r.open();
+        QTRY_COMPARE(r.services->asks.size(), 1);
+        QTRY_COMPARE(r.slots(), QStringList({"Here", ""}));
+        QCOMPARE(r.fields(), QStringList({"My current location", ""}));
+
+        const auto move = [&](int from, int to) {
+            if (blurFirst)
+                screen->rowBlurred(from);
+            screen->rowAction(Action::Focus, r.fields().at(to), to);
+            if (!blurFirst)
+                screen->rowBlurred(from);
+        };
+        screen->rowAction(Action::Focus, QString(), 1);
+        QCOMPARE(r.focusedRows(), QList<int>({1}));
+        move(1, 0);
+        QCOMPARE(screen->keyboardRow(), std::optional(0));
+        QCOMPARE(r.focusedRows(), QList<int>({0}));
+        QCOMPARE(screen->title(), QStringLiteral("Pickup point"));
+        // The pickup standing for the current location empties for the rider's typing.
+        QCOMPARE(r.fields(), QStringList({"", ""}));
+        QVERIFY(r.screen->rows()->at(0).currentLocation);
+
+        move(0, 1);
+        QCOMPARE(r.focusedRows(), QList<int>({1}));
+        QCOMPARE(screen->title(), QStringLiteral("Destination"));
+        QCOMPARE(r.fields(), QStringList({"My current location", ""}));
+    }
+
+    void typingIntoTheFoundPickupSearchesOnlyWhatWasTyped()
+    {
+        test::AddLocationRig r;
+        r.location->answer = stop(QStringLiteral("Here"));
+        r.services->succeed(test::someServices());
+        AddLocationScreen *screen = r.open();
+        QTRY_COMPARE(r.services->asks.size(), 1);
+        screen->rowAction(Action::Focus, r.fields().at(0), 0);
+        screen->rowAction(Action::OnChanged, r.fields().at(0) + QStringLiteral("Ben Thanh"), 0);
+        QCOMPARE(r.search->asks.size(), 1);
+        QCOMPARE(r.search->asks.last().text, QStringLiteral("Ben Thanh"));
+        QCOMPARE(r.fields().at(0), QStringLiteral("Ben Thanh"));
+        QVERIFY(r.screen->rows()->at(0).clearable);
+    }
+
+    // A check of the found location that answers after the rider went to the pickup row leaves
+    // the rider there: the found location is not the rider's choice.
+    void foundLocationLeavesTheRidersFocusAlone()
+    {
+        test::AddLocationRig r;
+        r.location->answer = stop(QStringLiteral("Here"));
+        r.services->succeed(test::someServices(), std::chrono::milliseconds(100));
+        AddLocationScreen *screen = r.open();
+        QTRY_COMPARE(r.slots(), QStringList({"Here", ""}));
+        screen->rowAction(Action::Focus, r.fields().at(0), 0);
+        screen->rowAction(Action::OnChanged, QStringLiteral("Ben"), 0);
+        QTest::qWait(250); // the check has answered
+        QCOMPARE(r.services->asks.size(), 1);
+        QCOMPARE(screen->keyboardRow(), std::optional(0));
+        QCOMPARE(screen->draft().focused(), 0);
+        QVERIFY(screen->isCurrentLocationPickup());
+        QCOMPARE(r.fields().at(0), QStringLiteral("Ben"));
+    }
+
+    void keyboardAfterAChoiceASwapAndARemove()
+    {
+        test::AddLocationRig r;
+        r.services->succeed(test::someServices());
+        AddLocationScreen *screen = r.open(editing({stop("P"), std::nullopt, std::nullopt}, 2, true));
+        r.search->succeed(AutoComplete{{}, {test::suggestionAt(QStringLiteral("Bitexco"), 10.77, 106.70)}});
+        screen->rowAction(Action::Focus, QString(), 2);
+        screen->rowAction(Action::OnChanged, QStringLiteral("Bitexco"), 2);
+        QTRY_COMPARE(screen->search()->suggestions()->count(), 1);
+
+        // Chosen into the second stop: the keyboard moves up to the empty first stop.
+        screen->selectSuggestion(0);
+        QCOMPARE(r.slots(), QStringList({"P", "", "Bitexco"}));
+        QCOMPARE(screen->keyboardRow(), std::optional(1));
+        QCOMPARE(r.focusedRows(), QList<int>({1}));
+        QCOMPARE(r.fields(), QStringList({"P", "", "Bitexco"}));
+
+        // Swapped: the keyboard stays with its (empty) stop.
+        screen->rowAction(Action::Swap, QString(), 2);
+        QCOMPARE(r.slots(), QStringList({"P", "Bitexco", ""}));
+        QCOMPARE(r.focusedRows(), QList<int>({2}));
+        QCOMPARE(r.fields(), QStringList({"P", "Bitexco", ""}));
+
+        // Removed: the keyboard closes, the first stop is focused.
+        screen->rowAction(Action::Remove, QString(), 1);
+        QCOMPARE(r.slots(), QStringList({"P", ""}));
+        QCOMPARE(screen->keyboardRow(), std::nullopt);
+        QCOMPARE(screen->draft().focused(), 1);
+        QCOMPARE(r.fields(), QStringList({"P", ""}));
+    }
+
+    void draggingOrAScreenOnTopClosesTheKeyboard()
+    {
+        test::AddLocationRig r;
+        AddLocationScreen *screen = r.open(editing({stop("P"), std::nullopt}, 1, true));
+        screen->rowAction(Action::Focus, QString(), 1);
+        screen->listDragged();
+        QCOMPARE(screen->keyboardRow(), std::nullopt);
+        QCOMPARE(r.focusedRows(), QList<int>());
+
+        screen->rowAction(Action::Focus, QString(), 1);
+        screen->chooseFromMap();
+        // Covered, no row may hold the keyboard; the row reports losing it.
+        QCOMPARE(r.focusedRows(), QList<int>());
+        screen->rowBlurred(1);
+        r.rig.finishTop();
+        QTRY_VERIFY(!screen->isNavigating());
+        QCOMPARE(screen->keyboardRow(), std::nullopt);
+        QCOMPARE(r.focusedRows(), QList<int>());
+    }
+
+    void clearingThePickupNoLongerSaysCurrentLocation()
+    {
+        test::AddLocationRig r;
+        r.location->answer = stop(QStringLiteral("Here"));
+        r.services->succeed(test::someServices());
+        AddLocationScreen *screen = r.open();
+        QTRY_COMPARE(r.services->asks.size(), 1);
+        screen->rowAction(Action::Focus, r.fields().at(0), 0);
+        screen->rowAction(Action::OnChanged, QStringLiteral("Ben"), 0);
+        screen->rowAction(Action::ClearText, QString(), 0);
+        screen->rowAction(Action::Focus, QString(), 1);
+        QCOMPARE(r.slots(), QStringList({"", ""}));
+        QCOMPARE(r.fields(), QStringList({"", ""}));
+        QVERIFY(!screen->isCurrentLocationPickup());
+    }
+
+    // The recent places come back after a choice with the chosen place: they are read once its
+    // record is written.
+    void recentPlacesAreReadAfterTheChoiceIsRecorded()
+    {
+        test::AddLocationRig r;
+        QStringList timeline;
+        r.saveStop->timeline = &timeline;
+        r.saveStop->name = QStringLiteral("record");
+        r.localStops->timeline = &timeline;
+        r.localStops->name = QStringLiteral("read");
+        r.saveStop->succeed(Unit{}, std::chrono::milliseconds(50));
+        r.localStops->succeed({});
+        AddLocationScreen *screen = r.open(editing({stop("P"), std::nullopt, std::nullopt}, 2, true));
+        QTRY_COMPARE(timeline, QStringList({"read done"}));
+        r.search->succeed(AutoComplete{{}, {test::suggestionAt(QStringLiteral("Bitexco"), 10.77, 106.70)}});
+        screen->rowAction(Action::OnChanged, QStringLiteral("Bitexco"), 2);
+        QTRY_COMPARE(screen->search()->suggestions()->count(), 1);
+        screen->selectSuggestion(0);
+        QTRY_COMPARE(timeline, QStringList({"read done", "record done", "read done"}));
+        QTest::qWait(100);
+        QCOMPARE(timeline.size(), 3);
     }
 
     void closeReportsAndClosesWithoutResult()

@@ -98,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(destination);
         QVERIFY(s.views.tap(destination));
         typeText(s.views.window(), QStringLiteral("Ben Thanh"));
-        QTRY_COMPARE(s.r.screen->suggestions()->count(), 2);
+        QTRY_COMPARE(s.r.screen->search()->suggestions()->count(), 2);
         s.views.settle(100);
         QVERIFY(s.views.find(QStringLiteral("Gate 3")));
         QVERIFY(!s.views.find(QStringLiteral("Gate 4")));

@@ -79,7 +79,38 @@ private Q_SLOTS:
         QCOMPARE(o.search->asks.last().source, std::optional<QString>(QStringLiteral("google")));
         QCOMPARE(o.search->asks.last().text, QStringLiteral("Le Loi"));
         QVERIFY(o.screen->isSearching());
-        QVERIFY(!o.screen->showsGoogleRow());
+        QVERIFY(!o.screen->search()->showsGoogleRow());
+    }
+
+    // The clear button empties the field only: the results stay, and the Google row offers what
+    // the field now holds.
+    void clearButtonEmptiesTheFieldAndTheGoogleRowText()
+    {
+        Opened o;
+        o.search->succeed(AutoComplete{{}, {suggestion(QStringLiteral("Le Loi, Hue"), std::nullopt)}});
+        o.screen->textEdited(QStringLiteral("Le Loi"));
+        QTRY_COMPARE(o.screen->search()->suggestions()->count(), 1);
+        QVERIFY(o.screen->clearable());
+        o.screen->clearText();
+        QCOMPARE(o.screen->fieldText(), QString());
+        QCOMPARE(o.screen->search()->searchText(), QString());
+        QVERIFY(o.screen->isSearching());
+        QCOMPARE(o.screen->search()->suggestions()->count(), 1);
+        QVERIFY(!o.screen->clearable());
+        QCOMPARE(o.search->asks.size(), 1);
+    }
+
+    // The field holds the keyboard at start; a tap outside, a choice or a screen on top closes it.
+    void keyboardIsTheControllersToGive()
+    {
+        Opened o;
+        QVERIFY(o.screen->fieldFocused());
+        o.screen->dismissKeyboard();
+        QVERIFY(!o.screen->fieldFocused());
+        o.screen->fieldFocusChanged(true); // the rider taps the field
+        QVERIFY(o.screen->fieldFocused());
+        o.screen->chooseFromMap();
+        QVERIFY(!o.screen->fieldFocused());
     }
 
     void plainAnswerArrivingAfterTheGoogleOneIsDropped()
@@ -91,9 +122,9 @@ private Q_SLOTS:
             AutoComplete{{QStringLiteral("google")}, {suggestion(QStringLiteral("Le Loi, District 1"), std::nullopt)}});
         o.screen->textEdited(QStringLiteral("Le Loi"));
         o.screen->searchOnGoogle();
-        QTRY_COMPARE(o.screen->suggestions()->count(), 1);
+        QTRY_COMPARE(o.screen->search()->suggestions()->count(), 1);
         QTest::qWait(300); // the plain search's answer has come and gone
-        QCOMPARE(o.screen->suggestions()->at(0).properties.name, QStringLiteral("Le Loi, District 1"));
+        QCOMPARE(o.screen->search()->suggestions()->at(0).properties.name, QStringLiteral("Le Loi, District 1"));
     }
 
     void suggestionWithAPositionIsReturnedAtOnceAndRecorded()
@@ -102,7 +133,7 @@ private Q_SLOTS:
         o.search->succeed(
             AutoComplete{{}, {suggestion(QStringLiteral("Ben Thanh, District 1"), LatLng{10.77, 106.69})}});
         o.screen->textEdited(QStringLiteral("Ben Thanh"));
-        QTRY_COMPARE(o.screen->suggestions()->count(), 1);
+        QTRY_COMPARE(o.screen->search()->suggestions()->count(), 1);
         o.screen->selectSuggestion(0);
         QTRY_VERIFY(o.returned());
         QCOMPARE(o.returned()->shortAddress, QStringLiteral("Ben Thanh"));
@@ -116,7 +147,7 @@ private Q_SLOTS:
         o.search->succeed(AutoComplete{{}, {suggestion(QStringLiteral("Opera House, Lam Son"), std::nullopt)}});
         o.detail->fail(test::someError());
         o.screen->textEdited(QStringLiteral("Opera"));
-        QTRY_COMPARE(o.screen->suggestions()->count(), 1);
+        QTRY_COMPARE(o.screen->search()->suggestions()->count(), 1);
         o.screen->selectSuggestion(0);
         QTRY_COMPARE(o.detail->asks.size(), 1);
         // A failed detail leaves the screen open, out of search mode; the next tap asks again.
@@ -138,7 +169,7 @@ private Q_SLOTS:
         const RouteStop recent(QStringLiteral("1 Pasteur, District 1"), 10.78, 106.70, QStringLiteral("1 Pasteur"),
                                {.remarks = QStringLiteral("gate 2")});
         Opened o({recent});
-        QTRY_COMPARE(o.screen->frequentPlaces()->count(), 1);
+        QTRY_COMPARE(o.screen->search()->frequentPlaces()->count(), 1);
         o.screen->selectFrequentPlace(0);
         QTRY_COMPARE(o.returned(), std::optional(recent));
         QTRY_COMPARE(o.saveStop->asks, QList<RouteStop>{recent});

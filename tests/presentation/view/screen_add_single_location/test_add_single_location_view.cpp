@@ -72,7 +72,7 @@ private Q_SLOTS:
         QVERIFY(views.saveIfAsked(QStringLiteral("add_single_location_recent") + suffix));
 
         typeText(views.window(), QStringLiteral("Ben Thanh"));
-        QTRY_COMPARE(screen->suggestions()->count(), 1);
+        QTRY_COMPARE(screen->search()->suggestions()->count(), 1);
         views.settle(100);
         QVERIFY(views.saveIfAsked(QStringLiteral("add_single_location_search") + suffix));
         QVERIFY(views.tap(views.find(QStringLiteral("Ben Thanh Market"))));
