@@ -93,8 +93,7 @@ private Q_SLOTS:
             << "A,_,_@2" << QStringList{"take 2 X"} << "A,_,X@1";
         QTest::newRow("a pickup chosen with [A, empty, empty] focuses slot 2, not slot 1")
             << "A,_,_@0" << QStringList{"take 0 X"} << "X,_,_@2";
-        QTest::newRow("the last empty slot chosen: the focus stays")
-            << "A,_@1" << QStringList{"take 1 X"} << "A,X@1";
+        QTest::newRow("the last empty slot chosen: the focus stays") << "A,_@1" << QStringList{"take 1 X"} << "A,X@1";
         QTest::newRow("a filled slot chosen again: the focus stays") << "A,B@0" << QStringList{"take 0 X"} << "X,B@0";
 
         // Clear, add, remove, swap.
