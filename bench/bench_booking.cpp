@@ -332,7 +332,8 @@ int main(int argc, char *argv[])
         }
         navigator.pop();
         // Deleted (later) and no frames for a while: the raw side then runs in a quiet process.
-        if (!waitFor([&] { return !screen && sinceFrame.elapsed() >= 300; }, 10000)) {
+        // The home keeps drawing for 6 to 10 s after the booking screen closes.
+        if (!waitFor([&] { return !screen && sinceFrame.elapsed() >= 300; }, 30000)) {
             std::fprintf(stderr, "bench_booking: the closed booking screen was not deleted or kept drawing\n");
             return 1;
         }
