@@ -57,6 +57,30 @@ extern "C" {
 
 typedef struct corvela_module corvela_module;
 
+/* ---- The Qt application ------------------------------------------------------------------- */
+
+/* Makes the Qt GUI application the module runs in, for a host that has none of its own (a host
+ * written in C++ may make its QGuiApplication itself instead). `argc` and `argv` are read as Qt
+ * reads a program's arguments ("-platform offscreen"...) and must stay valid until
+ * corvela_app_destroy. CORVELA_ERR_INVALID_ARGUMENT when an application exists already or
+ * `argc` is null. */
+int32_t corvela_app_create(int *argc, char **argv);
+
+/* Runs the application's event loop until corvela_app_quit; returns the code given there. */
+int32_t corvela_app_exec(void);
+
+/* Runs the event loop for about `milliseconds` (0: only what is due now), then returns. For
+ * hosts that drive the loop from a loop of their own, and for tests. */
+void corvela_app_run_for(int32_t milliseconds);
+
+/* Ends corvela_app_exec with `code`. */
+void corvela_app_quit(int32_t code);
+
+/* Destroys the application made by corvela_app_create (destroy the module first). */
+void corvela_app_destroy(void);
+
+/* ---- The module --------------------------------------------------------------------------- */
+
 /* Answers one method call. status CORVELA_OK: data/size is the encoded answer.
  * CORVELA_ERR_CALL_FAILED: data/size is a UTF-8 message. CORVELA_ERR_NOT_IMPLEMENTED: no data.
  * The buffer is only valid during the callback. */
@@ -72,31 +96,98 @@ typedef struct corvela_host_callbacks
     void (*invoke_method)(void *context, const char *channel, const char *method, const uint8_t *arguments,
                           size_t arguments_size, corvela_reply_fn reply, void *reply_context);
 
-    /* The module asks to be closed: the host pops the module's screens and then destroys it. */
+    /* The module asks to be closed: the host pops the module's screens and may destroy it right
+     * here. Called from the event loop, never from inside a call of this interface. */
     void (*close_module)(void *context);
 } corvela_host_callbacks;
 
-/* Makes a module bound to the host's callbacks (copied). NULL when a callback is missing or no
- * Qt GUI application exists. */
+/* Makes the module bound to the host's callbacks (copied). NULL when a callback is missing, no
+ * Qt GUI application exists, or another module of this process is not destroyed yet (one
+ * module per process). */
 corvela_module *corvela_module_create(const corvela_host_callbacks *callbacks);
 
 /* Starts the module: it asks the host for its configuration ("setConfig") and shows its first
- * screen, or asks to be closed when the configuration is missing or unusable. */
+ * screen, or asks to be closed when the configuration is missing or unusable. Starting a module
+ * that was started before ends that run first, as corvela_module_destroy would. */
 int32_t corvela_module_start(corvela_module *module);
 
+/* Ends the module, from anywhere on the module's thread, close_module included: the screens and
+ * the window go, the record store is closed, the network is let go, the configuration with the
+ * user's credentials is dropped. The module's calls still waiting for the host fail (their
+ * replies, when they come, are ignored); the host's calls still running get no reply. */
+void corvela_module_destroy(corvela_module *module);
+
+/* Settings given before corvela_module_start; each returns CORVELA_ERR_INVALID_ARGUMENT for a
+ * null module or an unusable value (nothing changes then). */
+
 /* The system text size as a factor of the normal one (the platform's font scale: 1.5 for text
- * half as large again), applied to the screens shown from then on. CORVELA_ERR_INVALID_ARGUMENT
- * for a factor outside 0.5 to 3 (nothing changes). */
+ * half as large again), applied to the screens shown from then on; 0.5 to 3. */
 int32_t corvela_module_set_text_scale(corvela_module *module, double scale);
 
-/* Ends the module. Pending replies are dropped; calls made afterwards are the caller's fault. */
-void corvela_module_destroy(corvela_module *module);
+/* The folder where the module keeps its record store and preferences (UTF-8 path; created when
+ * missing). Without it: the application's data location of the platform. */
+int32_t corvela_module_set_data_folder(corvela_module *module, const char *path);
+
+/* The module's deployment settings: a UTF-8 JSON object whose keys override the built-in ones
+ * (endpoint hosts, service keys; docs/embedding.md lists them). Refused when it is not such an
+ * object or a key has a value of the wrong type. Without it the file named by the environment
+ * variable CORVELA_SETTINGS is read, if any. */
+int32_t corvela_module_set_settings(corvela_module *module, const char *json, size_t size);
+
+/* The window's size in logical points (the module's window is 390 x 844 until told). May be
+ * called again at any time (rotation, split screen). */
+int32_t corvela_module_set_window_size(corvela_module *module, int32_t width, int32_t height);
+
+/* The module's window (a QWindow, for a host written with Qt to place, reparent or embed), or
+ * NULL until the first screen shows and after destroy. */
+void *corvela_module_window(corvela_module *module);
+
+/* What the phone covers of the window at the top (status bar, notch) and at the bottom (home
+ * indicator, gesture bar), in logical points, not negative. May be called again at any time. */
+int32_t corvela_module_set_safe_area(corvela_module *module, double top, double bottom);
+
+/* The system back key or gesture. 1: the module used it (closed a screen or sheet, or, on its
+ * first screen, asked to be closed: close_module follows). 0: it did nothing (no screen shown, or
+ * a screen that refuses it, such as the loading indicator); the host should not close it then. */
+int32_t corvela_module_back(corvela_module *module);
+
+/* The host app went to the background (0) or came back to the foreground (1). Screens that show
+ * the user's position look again on returning. */
+int32_t corvela_module_set_foreground(corvela_module *module, int32_t foreground);
+
+/* Device services the host answers itself instead of the module's own (flags below, or-ed).
+ * With a flag set the module calls the host on CORVELA_CHANNEL_DEVICE for that service
+ * (docs/embedding.md lists the methods and their answers). Without: location through Qt
+ * Positioning, and an address book with no contacts. */
+#define CORVELA_DEVICE_LOCATION 1
+#define CORVELA_DEVICE_CONTACTS 2
+#define CORVELA_CHANNEL_DEVICE "channelDevice" /* module -> host, device services */
+int32_t corvela_module_use_host_device(corvela_module *module, int32_t services);
 
 /* Calls the module's `method` on "channelFromNative" with encoded arguments. A malformed buffer
  * returns its error code and `reply` is not called; otherwise CORVELA_OK is returned and `reply`
  * is called exactly once, possibly later. */
 int32_t corvela_module_call(corvela_module *module, const char *method, const uint8_t *arguments, size_t arguments_size,
                             corvela_reply_fn reply, void *reply_context);
+
+/* ---- Logging ------------------------------------------------------------------------------ */
+
+/* Log levels given to the log handler. */
+#define CORVELA_LOG_DEBUG 0
+#define CORVELA_LOG_INFO 1
+#define CORVELA_LOG_WARNING 2
+#define CORVELA_LOG_ERROR 3
+
+/* Receives every log line of the module and of Qt: its level, its Qt logging category
+ * ("corvela.ride" for the module's records, "corvela.ride.traffic" for the HTTP trace) and the
+ * UTF-8 text. NULL puts Qt's own output back. The handler runs on the thread that logged. */
+typedef void (*corvela_log_fn)(void *context, int32_t level, const char *category, const char *message);
+void corvela_set_log_handler(corvela_log_fn handler, void *context);
+
+/* Turns the module's records (category "corvela.ride") and the HTTP traffic trace
+ * ("corvela.ride.traffic": every request and answer, credentials masked) on or off. Both are on
+ * in development builds and off in release builds until told. */
+void corvela_set_logging(int32_t records, int32_t traffic);
 
 /* Checks an encoded buffer: CORVELA_OK or the code of its first fault. */
 int32_t corvela_check_encoding(const uint8_t *data, size_t size);

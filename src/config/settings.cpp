@@ -3,6 +3,7 @@
 #include "core/json/json_reader.h"
 
 #include <QFile>
+#include <QStandardPaths>
 
 #include <optional>
 
@@ -37,6 +38,7 @@ void apply(Settings &s, const QString &path, const QByteArray &text)
             {"default_driver_avatar", &Settings::defaultDriverAvatar},
             {"map_tile_url", &Settings::mapTileUrl},
             {"map_tile_cache_dir", &Settings::mapTileCacheDir},
+            {"data_dir", &Settings::dataDir},
         };
         for (const auto &[key, member] : keys) {
             if (auto value = r.optText(key))
@@ -69,6 +71,18 @@ Settings Settings::load(const QString &overridePath)
     if (!overridePath.isEmpty())
         apply(s, overridePath, readFile(overridePath));
     return s;
+}
+
+Settings Settings::loadText(const QByteArray &json, const QString &source)
+{
+    Settings s = load({});
+    apply(s, source, json);
+    return s;
+}
+
+QString Settings::dataFolder() const
+{
+    return dataDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : dataDir;
 }
 
 const Settings &Settings::current()

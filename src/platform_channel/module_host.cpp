@@ -4,6 +4,8 @@
 #include "platform_channel/host_connection.h"
 #include "utils/logger.h"
 
+#include <QCoreApplication>
+
 namespace corvela {
 
 namespace {
@@ -11,6 +13,7 @@ struct Attached
 {
     std::shared_ptr<HostConnection> connection;
     std::shared_ptr<RootView> rootView;
+    bool closeQueued = false;
 };
 
 Attached &attached()
@@ -22,7 +25,7 @@ Attached &attached()
 
 void ModuleHost::attach(std::shared_ptr<HostConnection> connection, std::shared_ptr<RootView> rootView)
 {
-    attached() = Attached{std::move(connection), std::move(rootView)};
+    attached() = Attached{std::move(connection), std::move(rootView), false};
 }
 
 std::shared_ptr<HostConnection> ModuleHost::connection()
@@ -37,11 +40,35 @@ std::shared_ptr<RootView> ModuleHost::rootView()
 
 void ModuleHost::requestClose()
 {
-    // A copy keeps the connection alive while the host tears the module down.
-    if (const auto connection = attached().connection)
-        connection->closeModule();
-    else
+    Attached &host = attached();
+    if (!host.connection) {
         Logger::error(QStringLiteral("Error"), QStringLiteral("close requested without a host"));
+        return;
+    }
+    // The request usually comes from inside a view's signal handler (a tapped back button), and the
+    // host answers it by destroying the module: the host hears it on the next loop turn, when no
+    // view of the module is on the stack. Requests before that turn are one request.
+    if (host.closeQueued)
+        return;
+    if (!QCoreApplication::instance()) {
+        host.connection->closeModule();
+        return;
+    }
+    host.closeQueued = true;
+    const std::weak_ptr<HostConnection> asked = host.connection;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [asked] {
+            Attached &now = attached();
+            const auto connection = asked.lock();
+            // Detached or replaced meanwhile: the host closed this module already.
+            if (!connection || connection != now.connection)
+                return;
+            now.closeQueued = false;
+            // A copy keeps the connection alive while the host tears the module down.
+            connection->closeModule();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace corvela

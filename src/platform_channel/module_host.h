@@ -18,7 +18,9 @@ public:
     static std::shared_ptr<HostConnection> connection();
     // Where the root view is shown, or nothing.
     static std::shared_ptr<RootView> rootView();
-    // Hands control back to the host app (its close callback). Without a host, only logged.
+    // Hands control back to the host app: its close callback runs on the next turn of the event
+    // loop, outside whatever view asked, so that the host may destroy the module there. Requests
+    // made before then count once. Without a host, only logged.
     static void requestClose();
 };
 

@@ -45,14 +45,57 @@ void onHostReply(void *context, int32_t status, const uint8_t *data, size_t size
     Q_EMIT pending->finished();
 }
 
+int &callbackDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
+// Marks the time a host callback runs.
+struct InCallback
+{
+    InCallback() { ++callbackDepth(); }
+    ~InCallback() { --callbackDepth(); }
+    InCallback(const InCallback &) = delete;
+    InCallback &operator=(const InCallback &) = delete;
+};
+
 } // namespace
+
+bool NativeHostConnection::inHostCallback()
+{
+    return callbackDepth() > 0;
+}
 
 NativeHostConnection::NativeHostConnection(const corvela_host_callbacks &callbacks)
     : m_callbacks(callbacks)
 {}
 
+NativeHostConnection::~NativeHostConnection()
+{
+    shutDown();
+}
+
+void NativeHostConnection::shutDown()
+{
+    m_shutDown = true;
+    // Each waiting call resumes here and unwinds with its failure; a copy, as they leave the list.
+    const auto waiting = std::exchange(m_waiting, {});
+    for (const QPointer<QObject> &object : waiting) {
+        auto *pending = qobject_cast<PendingReply *>(object.data());
+        if (!pending || pending->done)
+            continue;
+        pending->done = true;
+        pending->status = CORVELA_ERR_CALL_FAILED;
+        pending->data = QByteArrayLiteral("the module was closed");
+        Q_EMIT pending->finished();
+    }
+}
+
 QCoro::Task<QVariant> NativeHostConnection::invokeHost(QString channel, QString method, QVariant arguments)
 {
+    if (m_shutDown)
+        throw PlatformError(QStringLiteral("%1 not sent: the module was closed").arg(method));
     QByteArray encoded;
     try {
         encoded = encodeMethodValue(arguments);
@@ -63,12 +106,21 @@ QCoro::Task<QVariant> NativeHostConnection::invokeHost(QString channel, QString 
     auto *ticket = new ReplyTicket{pending.get()};
     const QByteArray channelUtf8 = channel.toUtf8();
     const QByteArray methodUtf8 = method.toUtf8();
-    m_callbacks.invoke_method(m_callbacks.context, channelUtf8.constData(), methodUtf8.constData(),
-                              reinterpret_cast<const uint8_t *>(encoded.constData()), size_t(encoded.size()),
-                              &onHostReply, ticket);
+    {
+        const InCallback calling;
+        m_callbacks.invoke_method(m_callbacks.context, channelUtf8.constData(), methodUtf8.constData(),
+                                  reinterpret_cast<const uint8_t *>(encoded.constData()), size_t(encoded.size()),
+                                  &onHostReply, ticket);
+    }
+    // The host may have ended the module inside its callback.
+    if (m_shutDown && !pending->done)
+        throw PlatformError(QStringLiteral("%1 not answered: the module was closed").arg(method));
     if (!pending->done) {
+        m_waiting.removeIf([](const QPointer<QObject> &answered) { return answered.isNull(); });
+        m_waiting.append(pending.get());
         auto finished = qCoro(pending.get(), &PendingReply::finished);
         co_await finished;
+        // `this` may be gone now (the module was destroyed): only the frame's own values are used.
     }
 
     switch (pending->status) {
@@ -89,7 +141,9 @@ QCoro::Task<QVariant> NativeHostConnection::invokeHost(QString channel, QString 
 
 void NativeHostConnection::closeModule()
 {
-    m_callbacks.close_module(m_callbacks.context);
+    if (!m_shutDown)
+        m_callbacks.close_module(m_callbacks.context);
+    // The host usually destroys the module in there; nothing of it is used after.
 }
 
 int NativeHostConnection::callFromHost(const QString &method, QByteArrayView arguments, corvela_reply_fn reply,
@@ -101,8 +155,10 @@ int NativeHostConnection::callFromHost(const QString &method, QByteArrayView arg
     } catch (const MethodCodecError &e) {
         return e.code();
     }
-    startDetached([](HostConnection *self, QString method, QVariant arguments, corvela_reply_fn reply,
-                     void *replyContext) -> QCoro::Task<> {
+    // The call keeps the connection alive until it is answered; a connection shut down meanwhile
+    // (the module destroyed) sends no reply.
+    startDetached([](std::shared_ptr<NativeHostConnection> self, QString method, QVariant arguments,
+                     corvela_reply_fn reply, void *replyContext) -> QCoro::Task<> {
         int status = CORVELA_OK;
         QByteArray data;
         try {
@@ -115,9 +171,10 @@ int NativeHostConnection::callFromHost(const QString &method, QByteArrayView arg
             status = CORVELA_ERR_CALL_FAILED;
             data = QByteArray(e.what());
         }
-        if (reply)
+        const InCallback calling;
+        if (reply && !self->m_shutDown)
             reply(replyContext, status, reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
-    }(this, method, std::move(decoded), reply, replyContext));
+    }(shared_from_this(), method, std::move(decoded), reply, replyContext));
     return CORVELA_OK;
 }
 

@@ -5,12 +5,27 @@
 #include "corvela/ride_module.h"
 #include "platform_channel/host_connection.h"
 
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+
 namespace corvela {
 
-class NativeHostConnection : public HostConnection
+class NativeHostConnection : public HostConnection, public std::enable_shared_from_this<NativeHostConnection>
 {
 public:
     explicit NativeHostConnection(const corvela_host_callbacks &callbacks);
+    ~NativeHostConnection() override;
+
+    // Ends the connection: the module's calls still waiting for the host fail at once ("the
+    // module was closed"), later ones fail without reaching the host, replies the host sends
+    // afterwards are dropped, and the host's calls still running get no reply.
+    void shutDown();
+
+    // Whether a callback of some native host is running now (the module's code that called it is
+    // still on the stack).
+    static bool inHostCallback();
 
     QCoro::Task<QVariant> invokeHost(QString channel, QString method, QVariant arguments) override;
     void closeModule() override;
@@ -21,6 +36,8 @@ public:
 
 private:
     corvela_host_callbacks m_callbacks;
+    bool m_shutDown = false;
+    QList<QPointer<QObject>> m_waiting; // the module's calls the host has not answered yet
 };
 
 } // namespace corvela

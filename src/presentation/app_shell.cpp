@@ -24,7 +24,7 @@ AppShell::AppShell(Language language, Routes routes, QObject *parent)
                                                   const QString &name, const QVariant &argument) {
         return shell && routes ? routes(shell->m_context, name, argument) : nullptr;
     }))
-    , m_context(*m_navigator, *m_localization, *m_toasts, &m_firstFrame)
+    , m_context(*m_navigator, *m_localization, *m_toasts, &m_firstFrame, &m_safeArea)
 {}
 
 AppShell::~AppShell() = default;

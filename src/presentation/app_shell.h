@@ -14,6 +14,7 @@
 #include "config/routes/navigator.h"
 #include "core/platform/location_service.h"
 #include "presentation/localization.h"
+#include "presentation/safe_area.h"
 #include "presentation/view/screen_context.h"
 #include "utils/toast_util.h"
 
@@ -38,6 +39,8 @@ class AppShell : public QObject
     Q_PROPERTY(corvela::Navigator *navigator READ navigatorPtr CONSTANT)
     Q_PROPERTY(corvela::Localization *localization READ localizationPtr CONSTANT)
     Q_PROPERTY(corvela::ToastUtil *toasts READ toastsPtr CONSTANT)
+    // What the phone covers of the window (the host's safe-area insets).
+    Q_PROPERTY(corvela::SafeArea *safeArea READ safeAreaPtr CONSTANT)
     // The device's location facility, for the maps' device-location dot; null when none is set.
     Q_PROPERTY(corvela::LocationService *locationService READ locationService NOTIFY locationServiceChanged)
 public:
@@ -52,6 +55,7 @@ public:
     Navigator &navigator() const { return *m_navigator; }
     Localization &localization() const { return *m_localization; }
     ToastUtil &toasts() const { return *m_toasts; }
+    SafeArea &safeArea() { return m_safeArea; }
     // The services every screen is given (without a route of its own).
     const ScreenContext &context() const { return m_context; }
     LocationService *locationService() const { return m_locationService.get(); }
@@ -80,11 +84,13 @@ private:
     Navigator *navigatorPtr() const { return m_navigator.get(); }
     Localization *localizationPtr() const { return m_localization.get(); }
     ToastUtil *toastsPtr() const { return m_toasts.get(); }
+    SafeArea *safeAreaPtr() { return &m_safeArea; }
 
     std::shared_ptr<Localization> m_localization;
     std::shared_ptr<ToastUtil> m_toasts;
     std::shared_ptr<Navigator> m_navigator;
     FirstFrame m_firstFrame;
+    SafeArea m_safeArea;
     ScreenContext m_context;
     std::shared_ptr<LocationService> m_locationService;
 };

@@ -32,6 +32,7 @@ void QuickRootView::show(const QLocale &locale)
     m_shell = std::make_unique<AppShell>(language);
     m_engine = std::make_unique<QQmlEngine>();
     m_shell->registerServices(m_registry);
+    m_shell->safeArea().setInsets(m_topInset, m_bottomInset);
     if (m_registry.isRegistered<LocationService>())
         m_shell->setLocationService(m_registry.get<LocationService>());
 
@@ -59,6 +60,28 @@ void QuickRootView::show(const QLocale &locale)
 QQuickWindow *QuickRootView::window() const
 {
     return m_view.get();
+}
+
+void QuickRootView::resize(QSize size)
+{
+    if (size.isEmpty())
+        return;
+    m_size = size;
+    if (m_view)
+        m_view->resize(size);
+}
+
+void QuickRootView::setSafeArea(qreal top, qreal bottom)
+{
+    m_topInset = top;
+    m_bottomInset = bottom;
+    if (m_shell)
+        m_shell->safeArea().setInsets(top, bottom);
+}
+
+bool QuickRootView::handleBack()
+{
+    return m_shell && m_view && m_shell->navigator().handleBack();
 }
 
 } // namespace corvela

@@ -27,13 +27,22 @@ public:
 
     void show(const QLocale &locale) override;
 
-    // The window once shown (screenshots), else null.
+    // The window once shown (screenshots, a host that places it), else null.
     QQuickWindow *window() const;
+    // The window's size in logical points, now and for a window shown later; empty keeps it.
+    void resize(QSize size);
+    // What the phone covers of the window at the top and bottom, in logical points.
+    void setSafeArea(qreal top, qreal bottom);
+    // The system back action: whether the module did something with it (closed a screen or a
+    // sheet, or is leaving from its first screen).
+    bool handleBack();
     AppShell *shell() const { return m_shell.get(); }
 
 private:
     Injector &m_registry;
     QSize m_size;
+    qreal m_topInset = 0;
+    qreal m_bottomInset = 0;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<AppShell> m_shell;
     std::unique_ptr<QQuickView> m_view;

@@ -2,9 +2,16 @@
 
 #include "core/error.h"
 
-#include <cstdio>
-
 namespace corvela {
+
+// Development aids: on in development builds only, unless the host asks.
+#ifdef NDEBUG
+Q_LOGGING_CATEGORY(rideLog, "corvela.ride", QtFatalMsg)
+Q_LOGGING_CATEGORY(trafficLog, "corvela.ride.traffic", QtFatalMsg)
+#else
+Q_LOGGING_CATEGORY(rideLog, "corvela.ride", QtDebugMsg)
+Q_LOGGING_CATEGORY(trafficLog, "corvela.ride.traffic", QtDebugMsg)
+#endif
 
 namespace {
 Logger::Sink &sink()
@@ -22,13 +29,20 @@ void write(Logger::Level level, const QString &line)
 
 Logger::Sink Logger::defaultSink()
 {
-#ifdef NDEBUG
-    return {};
-#else
     return [](Level level, const QString &line) {
-        std::fprintf(stderr, "[%s] %s\n", level == Level::Debug ? "debug" : "error", line.toUtf8().constData());
+        if (level == Level::Debug)
+            qCDebug(rideLog).noquote() << line;
+        else
+            qCCritical(rideLog).noquote() << line;
     };
-#endif
+}
+
+void Logger::enable(bool records, bool traffic)
+{
+    for (const QtMsgType type : {QtDebugMsg, QtInfoMsg, QtWarningMsg, QtCriticalMsg}) {
+        const_cast<QLoggingCategory &>(rideLog()).setEnabled(type, records);
+        const_cast<QLoggingCategory &>(trafficLog()).setEnabled(type, traffic);
+    }
 }
 
 Logger::Sink Logger::setSink(Sink s)

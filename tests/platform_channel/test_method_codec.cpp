@@ -280,5 +280,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMethodCodec)
+QTEST_MAIN(TestMethodCodec)
 #include "test_method_codec.moc"

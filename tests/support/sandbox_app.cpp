@@ -1,12 +1,12 @@
 #include "support/sandbox_app.h"
 
+#include "config/settings.h"
 #include "data/datasources/local/app_database.h"
 #include "injector/initialize_dependencies.h"
 #include "injector/injector.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
-#include <QSettings>
 
 #include <stdexcept>
 
@@ -18,10 +18,12 @@ SandboxApp::SandboxApp(const QString &application, DevicePosition position)
         throw std::runtime_error("sandbox app: cannot make a temporary directory");
     QCoreApplication::setOrganizationName(QStringLiteral("corvela-test"));
     QCoreApplication::setApplicationName(application);
-    const QString preferences = m_dir.filePath(QStringLiteral("prefs"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferences);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, preferences);
     m_sandbox = std::make_unique<SandboxFixture>();
+    // The preferences live in the module's data folder (the fixture puts the previous settings
+    // back when it goes).
+    Settings settings = Settings::current();
+    settings.dataDir = m_dir.filePath(QStringLiteral("prefs"));
+    Settings::setCurrent(settings);
     m_host = std::make_unique<FakeHost>();
     m_host->answer(QStringLiteral("getAppsFlyerConversionData"),
                    QStringLiteral("{\"conversion_data\":{\"media_source\":\"test\"},\"appsflyer_id\":\"af-1\"}"));

@@ -17,7 +17,7 @@ namespace corvela::test {
 class SandboxApp
 {
 public:
-    // `application` names the preferences; the device stands at `position`. Throws
+    // `application` names the process; the device stands at `position`. Throws
     // std::runtime_error when the temporary directory or the sandbox cannot be made.
     SandboxApp(const QString &application, DevicePosition position);
     ~SandboxApp();

@@ -113,6 +113,12 @@ bool Navigator::handleBack()
     Route *route = top();
     if (!route || !route->backDismissible())
         return false;
+    if (const auto &action = route->backAction()) {
+        // A copy: the action may remove the route.
+        const auto run = action;
+        run();
+        return true;
+    }
     return pop();
 }
 

@@ -51,8 +51,9 @@ public:
     Q_INVOKABLE bool pop(const QVariant &result = {});
     // Removes `route` wherever it is, leaving the routes above it as they are.
     void removeRoute(Route *route, const QVariant &result = {});
-    // The system back action: closes the top route unless it refuses (a non-dismissible dialog,
-    // the loading indicator) or it is the first route. Returns whether something was closed.
+    // The system back action: runs the top route's back action when it has one, else closes it
+    // unless it refuses (a non-dismissible dialog, the loading indicator) or it is the first route.
+    // Returns whether it did either.
     Q_INVOKABLE bool handleBack();
     // For views: opens a route without waiting for its result.
     Q_INVOKABLE void open(const QString &name, const QVariant &argument = {});

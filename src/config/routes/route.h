@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <coroutine>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -105,6 +106,10 @@ public:
 
     // The route owns its view's controller.
     void setScreen(std::unique_ptr<QObject> screen);
+    // What the system back action does on this route instead of closing it (the first screen
+    // closes the module); the action must not outlive what it captures.
+    void setBackAction(std::function<void()> action) { m_backAction = std::move(action); }
+    const std::function<void()> &backAction() const { return m_backAction; }
 
     // Keeps `holder` until the route is removed, and closes it then. Returns it.
     template<typename T> std::shared_ptr<T> addStateHolder(std::shared_ptr<T> holder)
@@ -137,6 +142,7 @@ private:
     QUrl m_view;
     Options m_options;
     std::unique_ptr<QObject> m_screen;
+    std::function<void()> m_backAction;
     std::vector<std::shared_ptr<CubitBase>> m_stateHolders;
     std::shared_ptr<RouteResult> m_result = std::make_shared<RouteResult>();
     Navigator *m_navigator = nullptr; // the stack it is on; cleared when removed

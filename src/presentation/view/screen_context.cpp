@@ -9,11 +9,12 @@
 namespace corvela {
 
 ScreenContext::ScreenContext(Navigator &navigator, Localization &localization, ToastUtil &toasts,
-                             FirstFrame *firstFrame)
+                             FirstFrame *firstFrame, SafeArea *safeArea)
     : m_navigator(&navigator)
     , m_localization(&localization)
     , m_toasts(&toasts)
     , m_firstFrame(firstFrame)
+    , m_safeArea(safeArea)
 {}
 
 ScreenContext ScreenContext::forRoute(Route &route) const

@@ -6,6 +6,7 @@
 #include "config/routes/navigator.h"
 #include "presentation/first_frame.h"
 #include "presentation/localization.h"
+#include "presentation/safe_area.h"
 #include "presentation/widget/bloc_listener_widget.h"
 #include "utils/dialog_utils.h"
 #include "utils/toast_util.h"
@@ -22,8 +23,9 @@ class ScreenContext
 {
 public:
     // `firstFrame`: the window's first frame that late work waits for; none runs it at once.
-    ScreenContext(Navigator &navigator, Localization &localization, ToastUtil &toasts,
-                  FirstFrame *firstFrame = nullptr);
+    // `safeArea`: what the phone covers of the window; none covers nothing.
+    ScreenContext(Navigator &navigator, Localization &localization, ToastUtil &toasts, FirstFrame *firstFrame = nullptr,
+                  SafeArea *safeArea = nullptr);
 
     // The same services for the screen of `route`.
     ScreenContext forRoute(Route &route) const;
@@ -40,6 +42,12 @@ public:
     // when no window is on its way), while `context` exists: for what a network answer changes on
     // screen, so that a quick answer does not hold up the first frame.
     void afterFirstFrame(QObject *context, std::function<void()> action) const;
+
+    // What the phone covers at the top and at the bottom of the window, in logical points.
+    qreal topInset() const { return m_safeArea ? m_safeArea->top() : 0; }
+    qreal bottomInset() const { return m_safeArea ? m_safeArea->bottom() : 0; }
+    // The same as an object that tells of changes (for views to bind), or null.
+    SafeArea *safeArea() const { return m_safeArea; }
 
     // The screen's route; null for a context not made for one, or once the route is gone.
     Route *route() const { return m_route; }
@@ -89,6 +97,7 @@ private:
     QPointer<ToastUtil> m_toasts;
     QPointer<Route> m_route;
     QPointer<FirstFrame> m_firstFrame;
+    QPointer<SafeArea> m_safeArea;
 };
 
 } // namespace corvela

@@ -1,21 +1,21 @@
 #include "data/datasources/local/app_database.h"
 
+#include "config/settings.h"
+
 #include <QCryptographicHash>
 #include <QDir>
-#include <QStandardPaths>
 
 namespace corvela {
 
 AppDatabase::AppDatabase(QString directory)
-    : m_directory(directory.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                                      : std::move(directory))
+    : m_directory(directory.isEmpty() ? Settings::current().dataFolder() : std::move(directory))
 {}
 
 AppDatabase::~AppDatabase() = default;
 
 QString AppDatabase::directoryFor(const std::optional<QString> &userId, const QString &base)
 {
-    const QDir root(base.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : base);
+    const QDir root(base.isEmpty() ? Settings::current().dataFolder() : base);
     if (!userId)
         return root.filePath(QStringLiteral("users/no-user"));
     const QByteArray digest =

@@ -19,12 +19,12 @@ namespace corvela {
 class AppDatabase
 {
 public:
-    // The store lives in `directory`; empty means the application's data directory.
+    // The store lives in `directory`; empty means the module's data folder (Settings::dataFolder).
     explicit AppDatabase(QString directory = {});
 
     // The folder of the store that belongs to the user `userId` (the configuration's "user_id";
-    // none for a configuration without one) under `base` (empty: the application's data
-    // directory). Riders sharing a phone never see each other's recent places or pending order.
+    // none for a configuration without one) under `base` (empty: the module's data folder,
+    // Settings::dataFolder). Riders sharing a phone never see each other's recent places or pending order.
     // The folder is named after a digest of the id, which is a phone number.
     static QString directoryFor(const std::optional<QString> &userId, const QString &base = {});
     // Performs the writes still queued before closing.

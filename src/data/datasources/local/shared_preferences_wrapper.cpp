@@ -1,77 +1,101 @@
 #include "data/datasources/local/shared_preferences_wrapper.h"
 
-#include "data/datasources/local/preference_file_format.h"
+#include "config/settings.h"
+#include "core/json/json_reader.h"
 #include "data/datasources/local/store/store_error.h"
 
-#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 
 namespace corvela {
 
 namespace {
 
-void check(const QSettings &settings)
+// The whole store: an object of key to value; an absent file is an empty store.
+Json readAll(const QString &path)
 {
-    if (settings.status() != QSettings::NoError)
-        throw StoreError(settings.status() == QSettings::AccessError
-                             ? QStringLiteral("the preference store %1 cannot be accessed").arg(settings.fileName())
-                             : QStringLiteral("the preference store %1 is damaged").arg(settings.fileName()));
+    QFile file(path);
+    if (!file.exists())
+        return Json::object();
+    if (!file.open(QIODevice::ReadOnly))
+        throw StoreError(QStringLiteral("the preference store %1 cannot be read: %2").arg(path, file.errorString()));
+    try {
+        Json root = parseJson(file.readAll());
+        if (root.is_object())
+            return root;
+    } catch (const std::exception &) {
+        // Not JSON: damaged, as below.
+    }
+    throw StoreError(QStringLiteral("the preference store %1 is damaged").arg(path));
 }
 
-[[noreturn]] void wrongType(const QString &key, const QVariant &value, const char *expected)
+// Replaces the file whole, so that a crash mid-write leaves the previous one.
+void writeAll(const QString &path, const Json &root)
 {
-    throw StoreError(QStringLiteral("preference \"%1\" holds a %2, not %3")
-                         .arg(key, QString::fromLatin1(value.metaType().name()), QLatin1String(expected)));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    const std::string text = root.dump(2);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
+        !file.commit())
+        throw StoreError(QStringLiteral("the preference store %1 cannot be written: %2").arg(path, file.errorString()));
 }
 
-void store(const QString &key, const QVariant &value)
+// The JSON kind of a stored value, for messages.
+QString kindOf(const Json &value)
 {
-    const std::unique_ptr<QSettings> settings = SharedPreferencesWrapper::openStore();
-    settings->setValue(key, value);
-    settings->sync();
-    check(*settings);
+    if (value.is_string())
+        return QStringLiteral("a text");
+    if (value.is_boolean())
+        return QStringLiteral("a boolean");
+    if (value.is_number_integer())
+        return QStringLiteral("an integer");
+    if (value.is_number())
+        return QStringLiteral("a fractional number");
+    if (value.is_array())
+        return QStringLiteral("a list");
+    if (value.is_object())
+        return QStringLiteral("an object");
+    return QStringLiteral("null");
+}
+
+[[noreturn]] void wrongType(const QString &key, const Json &value, const char *expected)
+{
+    throw StoreError(
+        QStringLiteral("preference \"%1\" holds %2, not %3").arg(key, kindOf(value), QLatin1String(expected)));
 }
 
 } // namespace
 
-std::unique_ptr<QSettings> SharedPreferencesWrapper::openStore()
-{
-    return std::make_unique<QSettings>(preferenceFileFormat(), QSettings::UserScope,
-                                       QCoreApplication::organizationName(), QCoreApplication::applicationName());
-}
-
-SharedPreferencesWrapper::SharedPreferencesWrapper(QString lastPaymentMethodKey, QString specialRequestTooltipSeenKey)
+SharedPreferencesWrapper::SharedPreferencesWrapper(QString lastPaymentMethodKey, QString specialRequestTooltipSeenKey,
+                                                   QString file)
     : m_lastPaymentMethodKey(std::move(lastPaymentMethodKey))
     , m_specialRequestTooltipSeenKey(std::move(specialRequestTooltipSeenKey))
+    , m_file(file.isEmpty() ? QDir(Settings::current().dataFolder()).filePath(QStringLiteral("preferences.json"))
+                            : std::move(file))
 {}
 
 std::optional<QString> SharedPreferencesWrapper::readLastPaymentMethod() const
 {
-    const std::unique_ptr<const QSettings> settings = openStore();
-    check(*settings);
-    const QVariant value = settings->value(m_lastPaymentMethodKey);
-    if (!value.isValid())
+    const Json root = readAll(m_file);
+    const auto it = root.find(m_lastPaymentMethodKey.toStdString());
+    if (it == root.end())
         return std::nullopt;
-    if (value.typeId() != QMetaType::QString)
-        wrongType(m_lastPaymentMethodKey, value, "a text");
-    return value.toString();
+    if (!it->is_string())
+        wrongType(m_lastPaymentMethodKey, *it, "a text");
+    return QString::fromStdString(it->get<std::string>());
 }
 
 qint64 SharedPreferencesWrapper::readTooltipSeen() const
 {
-    const std::unique_ptr<const QSettings> settings = openStore();
-    check(*settings);
-    const QVariant value = settings->value(m_specialRequestTooltipSeenKey);
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
+    const Json root = readAll(m_file);
+    const auto it = root.find(m_specialRequestTooltipSeenKey.toStdString());
+    if (it == root.end())
         return 1;
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-        return value.toLongLong();
-    default:
-        break;
-    }
-    wrongType(m_specialRequestTooltipSeenKey, value, "an integer");
+    if (!it->is_number_integer() || (it->is_number_unsigned() && it->get<std::uint64_t>() > INT64_MAX))
+        wrongType(m_specialRequestTooltipSeenKey, *it, "an integer");
+    return it->get<qint64>();
 }
 
 QCoro::Task<std::optional<QString>> SharedPreferencesWrapper::getLastPaymentMethod() const
@@ -81,7 +105,9 @@ QCoro::Task<std::optional<QString>> SharedPreferencesWrapper::getLastPaymentMeth
 
 QCoro::Task<void> SharedPreferencesWrapper::setLastPaymentMethod(QString code)
 {
-    store(m_lastPaymentMethodKey, code);
+    Json root = readAll(m_file);
+    root[m_lastPaymentMethodKey.toStdString()] = code.toStdString();
+    writeAll(m_file, root);
     co_return;
 }
 
@@ -92,7 +118,10 @@ QCoro::Task<qint64> SharedPreferencesWrapper::getSpecialRequestTooltipSeen() con
 
 QCoro::Task<void> SharedPreferencesWrapper::increaseSpecialRequestTooltipSeen()
 {
-    store(m_specialRequestTooltipSeenKey, readTooltipSeen() + 1);
+    const qint64 seen = readTooltipSeen();
+    Json root = readAll(m_file);
+    root[m_specialRequestTooltipSeenKey.toStdString()] = seen + 1;
+    writeAll(m_file, root);
     co_return;
 }
 

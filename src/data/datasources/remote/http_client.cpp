@@ -156,8 +156,19 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     throw *first.error;
 }
 
+void HttpClient::shutDown()
+{
+    m_shutDown = true;
+    // Each aborted exchange finishes now, with a connection failure, while its callers exist.
+    for (QNetworkReply *reply : m_network->findChildren<QNetworkReply *>())
+        reply->abort();
+}
+
 QCoro::Task<HttpClient::Outcome> HttpClient::exchange(HttpRequest request)
 {
+    if (m_shutDown)
+        co_return Outcome{std::nullopt,
+                          HttpClientError(HttpClientError::Kind::Connection, QStringLiteral("the module was closed"))};
     m_credentials.onRequest(request);
     if (request.body && request.header("Content-Type").isEmpty())
         request.setHeader("Content-Type", defaultContentType);

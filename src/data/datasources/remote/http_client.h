@@ -55,6 +55,10 @@ public:
     // Sends `request`; answers a 2xx response or throws HttpClientError.
     QCoro::Task<HttpResponse> send(HttpRequest request);
 
+    // The module is going: exchanges on the wire are aborted (their callers get a connection
+    // failure at once) and later ones fail without being sent.
+    void shutDown();
+
     QString baseUrl() const;
     QUrl resolve(const HttpRequest &request) const;
 
@@ -89,6 +93,7 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_network;
     CredentialsInterceptor m_credentials;
     TrafficLog m_log;
+    bool m_shutDown = false;
 };
 
 } // namespace corvela

@@ -1,12 +1,13 @@
 #include "data/datasources/remote/traffic_log.h"
 
+#include "utils/logger.h"
+
 #include "core/json/json_reader.h"
 #include "data/datasources/remote/http_client_error.h"
 
 #include <QUrlQuery>
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <string_view>
 
@@ -186,11 +187,7 @@ std::optional<QByteArray> maskMembers(const QByteArray &text)
 
 TrafficLog::Sink TrafficLog::consoleSink()
 {
-    return [](const QString &text) {
-        const QByteArray utf8 = text.toUtf8();
-        std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stderr);
-        std::fputc('\n', stderr);
-    };
+    return [](const QString &text) { qCDebug(trafficLog).noquote() << text; };
 }
 
 QString TrafficLog::maskUrl(const QUrl &url)

@@ -1,6 +1,7 @@
 #pragma once
-// The HTTP traffic trace: every request, answer and failure, written to the console in every
-// build, with credentials masked: the "Authorization" and "Api-Key" header values, "token",
+// The HTTP traffic trace: every request, answer and failure, written to the logging category
+// "corvela.ride.traffic" (on in development builds; the host app switches it), with credentials
+// masked: the "Authorization" and "Api-Key" header values, "token",
 // "refresh_token", "access_token" (and their camel-case forms) in bodies, the "token",
 // "refresh_token" and "api_key" query parameters of an address; card numbers ("card_number" in
 // bodies) keep only their last four characters. Besides, every occurrence of a credential the
@@ -23,7 +24,7 @@ public:
     using Sink = std::function<void(const QString &text)>;
     static inline const QString mask = QStringLiteral("***");
 
-    // Writes to the process's standard error.
+    // Writes to the logging category "corvela.ride.traffic".
     static Sink consoleSink();
 
     void setSink(Sink sink) { m_sink = std::move(sink); }

@@ -1,5 +1,7 @@
 #include "presentation/view/screen_add_location/add_location_screen.h"
 
+#include "core/platform/app_lifecycle.h"
+
 #include "config/routes/pick_address_arguments.h"
 #include "config/routes/route_names.h"
 #include "core/async/detached.h"
@@ -83,14 +85,12 @@ QUrl AddLocationScreen::view()
 
 void AddLocationScreen::start()
 {
-    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::applicationStateChanged, this,
-                [this, last = app->applicationState()](Qt::ApplicationState state) mutable {
-                    if (state == Qt::ApplicationActive && last != Qt::ApplicationActive)
-                        appResumed();
-                    last = state;
-                });
-    }
+    connect(&AppLifecycle::instance(), &AppLifecycle::stateChanged, this,
+            [this, last = AppLifecycle::instance().state()](Qt::ApplicationState state) mutable {
+                if (state == Qt::ApplicationActive && last != Qt::ApplicationActive)
+                    appResumed();
+                last = state;
+            });
     startDetached(m_cubit->getSavePlaces());
     startDetached(m_cubit->getCurrentLocationSDK());
     m_search.loadRecentPlaces();

@@ -1,5 +1,7 @@
 #include "presentation/view/screen_home/home_screen.h"
 
+#include "core/platform/app_lifecycle.h"
+
 #include "config/routes/add_location_arguments.h"
 #include "config/routes/route_names.h"
 #include "core/async/detached.h"
@@ -56,8 +58,10 @@ QUrl HomeScreen::view()
 
 void HomeScreen::start()
 {
-    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::applicationStateChanged, this, &HomeScreen::applicationStateChanged);
+    // The system back key on the first screen leaves the module, as its back button does.
+    if (Route *route = m_context.route())
+        route->setBackAction([this] { back(); });
+    connect(&AppLifecycle::instance(), &AppLifecycle::stateChanged, this, &HomeScreen::applicationStateChanged);
 
     // The create-order request may have been answered before this screen listened.
     if (!m_heardState)
