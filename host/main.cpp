@@ -1,15 +1,16 @@
 // corvela-host: the development host app. Opens the module in a phone-sized window, answers
 // every host method from a profile and prints each host call as one JSON line.
 //
-//   corvela-host [--profile FILE] [--unattended] [--quick-booking FILE]
+//   corvela-host [--profile FILE] [--language CODE] [--unattended] [--quick-booking FILE]
 //                [--offscreen] [--screenshot FILE] [--after MS]
 //                [--journey FILE] [--sandbox [--fixtures DIR]] [--data DIR] [--first-frame-with NAME]...
-//                [--text-scale F]
+//                [--text-scale F]   (--help lists them)
 //
 // --journey runs a scripted journey (host/journeys/README.md) and exits with its result;
 // --sandbox starts the stand-in back end in this process on a free port (with the fixtures of
 // --fixtures DIR, otherwise its own); --data keeps the module's store, preferences and caches in
-// DIR (a journey gets a fresh temporary one); --first-frame-with prints one line at the first
+// DIR (without it every run gets a fresh temporary one, removed at its end); --language hands over
+// that language instead of the profile's; --first-frame-with prints one line at the first
 // frame that shows every NAME (bench_startup); --text-scale plays a phone whose system text size
 // is F times the normal one (1.5 for the largest the views are checked at).
 
@@ -84,14 +85,17 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
-    // The platform and the data folders are chosen before the application exists.
+    // The platform and the data folders are chosen before the application exists; the help needs
+    // no display.
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--offscreen") == 0)
+        if (std::strcmp(argv[i], "--offscreen") == 0 || std::strcmp(argv[i], "--help") == 0 ||
+            std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help-all") == 0)
             qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Each run starts from an empty phone unless --data names the folder to keep.
     std::optional<QTemporaryDir> freshData;
     if (const auto dir = earlyOption(argc, argv, "--data")) {
         host::useDataFolder(QFile::decodeName(*dir));
-    } else if (earlyOption(argc, argv, "--journey")) {
+    } else {
         freshData.emplace();
         if (!freshData->isValid()) {
             std::fprintf(stderr, "corvela-host: cannot make a data folder\n");
@@ -128,9 +132,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption fixturesOption(QStringLiteral("fixtures"),
                                             QStringLiteral("Fixture folder of the sandbox started by --sandbox."),
                                             QStringLiteral("dir"));
-    const QCommandLineOption dataOption(QStringLiteral("data"),
-                                        QStringLiteral("Folder for the module's store, preferences and caches."),
-                                        QStringLiteral("dir"));
+    const QCommandLineOption dataOption(
+        QStringLiteral("data"),
+        QStringLiteral("Folder for the module's store, preferences and caches, kept between runs (without it, a "
+                       "fresh folder for this run only)."),
+        QStringLiteral("dir"));
     const QCommandLineOption firstFrameOption(
         QStringLiteral("first-frame-with"),
         QStringLiteral("Print a line at the first frame showing this accessible name or text (repeatable)."),
@@ -138,9 +144,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption textScaleOption(QStringLiteral("text-scale"),
                                              QStringLiteral("The phone's text size as a factor (0.5 to 3)."),
                                              QStringLiteral("factor"), QStringLiteral("1"));
+    const QCommandLineOption languageOption(
+        QStringLiteral("language"),
+        QStringLiteral("The language the host hands over (\"vi\" or \"en\"), instead of the profile's."),
+        QStringLiteral("code"));
     parser.addOptions({profileOption, unattendedOption, quickBookingOption, offscreenOption, screenshotOption,
                        afterOption, journeyOption, sandboxOption, fixturesOption, dataOption, firstFrameOption,
-                       textScaleOption});
+                       textScaleOption, languageOption});
     parser.process(app);
     if (bool ok = false; !AppTheme::setTextScale(parser.value(textScaleOption).toDouble(&ok)) || !ok) {
         std::fprintf(stderr, "corvela-host: --text-scale takes a factor from 0.5 to 3\n");
@@ -186,6 +196,13 @@ int main(int argc, char *argv[])
     } catch (const std::exception &e) {
         std::fprintf(stderr, "corvela-host: %s\n", e.what());
         return 2;
+    }
+    if (parser.isSet(languageOption)) {
+        if (!profile.config.is_object()) {
+            std::fprintf(stderr, "corvela-host: --language needs a profile with a configuration\n");
+            return 2;
+        }
+        profile.config["language"] = parser.value(languageOption).toStdString();
     }
     host::SandboxControl sandboxControl(host::SandboxControl::rootOf(Settings::current()));
 

@@ -7,6 +7,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <cstdio>
 #include <memory>
 
 namespace corvela::host {
@@ -54,6 +55,18 @@ QCoro::Task<Json> PaymentPicker::pick(QString title)
     auto engine = std::make_unique<QQmlEngine>();
     QQmlComponent component(engine.get());
     component.setData(pickerQml, QUrl(QStringLiteral("memory:/PaymentPicker.qml")));
+    // An address of an unknown scheme counts as remote: its imports may still be loading.
+    while (component.isLoading()) {
+        auto loaded = qCoro(&component, &QQmlComponent::statusChanged);
+        co_await loaded;
+        if (!self)
+            co_return Json(nullptr);
+    }
+    if (!component.isReady()) {
+        std::fprintf(stderr, "corvela-host: the payment picker cannot be shown: %s\n",
+                     qPrintable(component.errorString()));
+        co_return Json(nullptr);
+    }
     QStringList labels;
     for (const PaymentOption &o : m_options)
         labels.append(o.label);

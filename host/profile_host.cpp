@@ -90,6 +90,7 @@ ProfileHost::ProfileHost(HostProfile profile, bool unattended, std::function<voi
             m_calls.append(HostCall::made(QStringLiteral("closeModule"), nullptr, false));
             m_calls.last().done = true;
             print(Json{{"event", "closeModule"}});
+            std::fprintf(stderr, "corvela-host: the module closed\n");
             onClose();
         });
 }
@@ -202,8 +203,19 @@ QCoro::Task<QVariant> ProfileHost::answer(QString method, QVariant arguments, qs
         const QRegularExpression pattern(m_profile.phonePattern);
         co_return pattern.match(arguments.toString()).hasMatch();
     }
-    if (method == QLatin1String("openWebPage") || method == QLatin1String("onCreateOrderSuccess") ||
-        method == QLatin1String("trackEvent"))
+    if (method == QLatin1String("onCreateOrderSuccess")) {
+        // What a rider of the host app would learn: the booking went through.
+        try {
+            const Json order = parseJson(arguments.toString().toUtf8());
+            std::fprintf(stderr, "corvela-host: order %s created, paid by %s\n",
+                         order.value("order_id", Json("?")).dump().c_str(),
+                         order.value("payment_method", Json("?")).dump().c_str());
+        } catch (const std::exception &) {
+            std::fprintf(stderr, "corvela-host: an order was created (its report is not JSON)\n");
+        }
+        co_return QVariant();
+    }
+    if (method == QLatin1String("openWebPage") || method == QLatin1String("trackEvent"))
         co_return QVariant();
     if (method == QLatin1String("createOrderDeeplink")) {
         // Handed out once, like a deep link that has been followed.

@@ -32,8 +32,7 @@ QString answerText(const QVariant &answer, const QString &method)
 {
     if (answer.typeId() != QMetaType::QString)
         throw PlatformError(
-            QStringLiteral("%1: expected a text answer, got %2")
-                .arg(method, answer.isValid() ? QString::fromLatin1(answer.typeName()) : QStringLiteral("null")));
+            QStringLiteral("%1: expected a text answer, got %2").arg(method, QLatin1String(jsonKindName(answer))));
     return answer.toString();
 }
 

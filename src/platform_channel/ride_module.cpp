@@ -8,6 +8,8 @@
 #include "data/datasources/remote/http_client.h"
 #include "injector/injector.h"
 #include "main.h"
+#include "platform_channel/host_contacts_service.h"
+#include "platform_channel/host_location_service.h"
 #include "platform_channel/method_codec.h"
 #include "platform_channel/module_host.h"
 #include "platform_channel/native_host_connection.h"
@@ -81,6 +83,7 @@ struct corvela_module
     qreal bottomInset = 0;
     std::optional<QByteArray> settingsJson;
     QString dataFolder;
+    int32_t hostDevice = 0; // CORVELA_DEVICE_* the host answers itself
 };
 
 namespace {
@@ -157,7 +160,7 @@ corvela_module *corvela_module_create(const corvela_host_callbacks *callbacks)
         !qobject_cast<QGuiApplication *>(QCoreApplication::instance()) || currentModule())
         return nullptr;
     finishPendingTeardown();
-    currentModule() = new corvela_module{*callbacks, std::nullopt, {390, 844}, 0, 0, std::nullopt, {}};
+    currentModule() = new corvela_module{*callbacks, std::nullopt, {390, 844}, 0, 0, std::nullopt, {}, 0};
     return currentModule();
 }
 
@@ -181,6 +184,12 @@ int32_t corvela_module_start(corvela_module *module)
             return CORVELA_ERR_INVALID_ARGUMENT;
         }
     }
+
+    // The phone's services the host answers itself, before start-up fills in the module's own.
+    if (module->hostDevice & CORVELA_DEVICE_LOCATION)
+        injector().registerSingleton<LocationService>(std::make_shared<HostLocationService>());
+    if (module->hostDevice & CORVELA_DEVICE_CONTACTS)
+        injector().registerSingleton<ContactsService>(std::make_shared<HostContactsService>());
 
     Run run{std::make_shared<NativeHostConnection>(module->callbacks),
             std::make_shared<QuickRootView>(injector(), module->windowSize)};
@@ -283,7 +292,8 @@ int32_t corvela_module_use_host_device(corvela_module *module, int32_t services)
 {
     if (!module || (services & ~(CORVELA_DEVICE_LOCATION | CORVELA_DEVICE_CONTACTS)))
         return CORVELA_ERR_INVALID_ARGUMENT;
-    return CORVELA_ERR_INVALID_ARGUMENT;
+    module->hostDevice = services;
+    return CORVELA_OK;
 }
 
 int32_t corvela_module_call(corvela_module *module, const char *method, const uint8_t *arguments, size_t arguments_size,

@@ -72,6 +72,9 @@ typedef struct host
     size_t config_bytes_size;
     int destroy_on_close;
     int hold_home; /* "createOrderDeeplink" left unanswered */
+    int answers_location; /* answers "channelDevice" for the location */
+    int positions;        /* "getCurrentPosition" calls */
+    int position_limit_is_integer;
     int closes;
     int homes; /* "createOrderDeeplink" calls: the home screen has started */
     int calls;
@@ -102,9 +105,6 @@ static void invoke(void *context, const char *channel, const char *method, const
                    corvela_reply_fn reply, void *reply_context)
 {
     host *h = context;
-    (void)channel;
-    (void)arguments;
-    (void)size;
     ++h->calls;
     if (!h->module)
         ++h->calls_while_destroyed;
@@ -121,6 +121,15 @@ static void invoke(void *context, const char *channel, const char *method, const
             h->held[h->held_count++] = (held_reply){reply, reply_context};
         else
             reply_null(reply, reply_context);
+    } else if (h->answers_location && strcmp(channel, CORVELA_CHANNEL_DEVICE) == 0 &&
+               strcmp(method, "checkLocationPermission") == 0) {
+        reply_text(reply, reply_context, "whileInUse");
+    } else if (h->answers_location && strcmp(channel, CORVELA_CHANNEL_DEVICE) == 0 &&
+               strcmp(method, "getCurrentPosition") == 0) {
+        ++h->positions;
+        h->position_limit_is_integer = size == 9 && arguments[0] == 0x03;
+        /* A JSON writer that drops the fraction of whole numbers. */
+        reply_text(reply, reply_context, "{\"lat\": 10, \"lng\": 106.7, \"accuracy\": 5}");
     } else if (strcmp(method, "trackEvent") == 0) {
         reply_null(reply, reply_context);
     } else {
@@ -305,6 +314,44 @@ static void start_again_on_the_same_module(void)
     corvela_module_destroy(h.module);
 }
 
+static void on_reply(void *context, int32_t status, const uint8_t *data, size_t size)
+{
+    (void)data;
+    (void)size;
+    int *got = context;
+    *got = status == CORVELA_OK ? 1 : -1;
+}
+
+static void host_answers_the_location_and_sends_whole_numbers(void)
+{
+    host h = {0};
+    h.config = good_config;
+    h.answers_location = 1;
+    clear_log();
+    CHECK(open_module(&h), "no module");
+    CHECK(corvela_module_use_host_device(h.module, 4) == CORVELA_ERR_INVALID_ARGUMENT, "an unknown service taken");
+    CHECK(corvela_module_use_host_device(h.module, CORVELA_DEVICE_LOCATION) == CORVELA_OK, "host location");
+    CHECK(corvela_module_start(h.module) == CORVELA_OK, "start");
+    CHECK(wait_for(&h.positions, 1, 5000), "the module did not ask the host for the position:\n%s", log_text);
+    CHECK(h.position_limit_is_integer, "the time limit is not an integer");
+    CHECK(wait_for(&h.homes, 1, 5000), "no home");
+
+    /* "lat": 10 is a number like 10.0. */
+    static const char stops[] = "[{\"address\":\"1 Le Loi, Q1\",\"short_address\":\"Le Loi\",\"lat\":10,"
+                                "\"lng\":106.7},{\"address\":\"2 Hai Ba Trung, Q1\",\"short_address\":\"Hai Ba "
+                                "Trung\",\"lat\":10.78,\"lng\":106}]";
+    const size_t n = strlen(stops);
+    uint8_t buffer[512];
+    buffer[0] = 0x05;
+    for (int i = 0; i < 4; ++i)
+        buffer[1 + i] = (uint8_t)(n >> (8 * i));
+    memcpy(buffer + 5, stops, n);
+    int got = 0;
+    CHECK(corvela_module_call(h.module, "quickBooking", buffer, 5 + n, &on_reply, &got) == CORVELA_OK, "call");
+    CHECK(wait_for(&got, 1, 3000), "quickBooking with whole numbers refused (%d):\n%s", got, log_text);
+    corvela_module_destroy(h.module);
+}
+
 /* 20 runs in one process, each to its home screen and destroyed: what a run takes is given back. */
 static void twenty_runs_give_back_what_they_take(void)
 {
@@ -378,6 +425,7 @@ int main(int argc, char **argv)
     malformed_answer_is_refused_with_a_reason();
     one_module_per_process_and_unusable_settings_refused();
     start_again_on_the_same_module();
+    host_answers_the_location_and_sends_whole_numbers();
     twenty_runs_give_back_what_they_take();
 
     corvela_set_log_handler(NULL, NULL);

@@ -333,13 +333,18 @@ private Q_SLOTS:
         QTest::newRow("complete") << good << QString();
         QVariantMap intLat = good;
         intLat["lat"] = 10;
-        QTest::newRow("integer latitude") << intLat << "lat: expected float, got int";
+        // A host's JSON writer may drop the fraction of a whole number.
+        QTest::newRow("integer latitude") << intLat << QString();
+        QVariantMap nullLat = good;
+        nullLat["lat"] = QVariant::fromValue(nullptr);
+        QTest::newRow("null latitude") << nullLat << "lat: expected number, got null";
         QVariantMap noAddress = good;
         noAddress.remove("short_address");
         QTest::newRow("no short address") << noAddress << "short_address: required key is absent";
         QVariantMap textLng = good;
         textLng["lng"] = "106.5";
-        QTest::newRow("text longitude") << textLng << "lng: expected float, got QString";
+        // Messages name the JSON kinds the host wrote, not the types that carry them here.
+        QTest::newRow("text longitude") << textLng << "lng: expected number, got text";
     }
     void routeStopFromHostMap()
     {

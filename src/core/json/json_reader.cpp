@@ -8,6 +8,36 @@
 
 namespace corvela {
 
+const char *jsonKindName(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+        return "null";
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash:
+        return "object";
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList:
+        return "list";
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return "text";
+    case QMetaType::Bool:
+        return "boolean";
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return "integer";
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return "float";
+    default:
+        return "value";
+    }
+}
+
 namespace {
 
 const char *kindName(const Json &v)

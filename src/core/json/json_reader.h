@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <nlohmann/json.hpp>
 
@@ -40,6 +41,10 @@ public:
 // deeper than `maxDepth` (deep input would otherwise exhaust the stack of recursive readers);
 // JsonEndedEarly when the text ends before its value does.
 Json parseJson(std::string_view text, int maxDepth = 256);
+
+// The JSON kind of a decoded value ("null", "object", "list", "text", "boolean", "integer",
+// "float"), for messages: the names a JSON writer knows, not the Qt types that carry them.
+const char *jsonKindName(const QVariant &value);
 inline Json parseJson(const QByteArray &text, int maxDepth = 256)
 {
     return parseJson(std::string_view(text.constData(), size_t(text.size())), maxDepth);

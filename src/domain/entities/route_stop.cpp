@@ -35,17 +35,26 @@ QString requiredText(const QVariantMap &map, const QString &key)
     const QVariant &v = required(map, key);
     if (v.typeId() != QMetaType::QString)
         throw JsonReadError(
-            (key + QStringLiteral(": expected text, got ") + QString::fromLatin1(v.typeName())).toStdString());
+            (key + QStringLiteral(": expected text, got ") + QLatin1String(jsonKindName(v))).toStdString());
     return v.toString();
 }
 
-double requiredFloat(const QVariantMap &map, const QString &key)
+// A JSON number, written with or without a fraction (a host's JSON writer may drop ".0").
+double requiredNumber(const QVariantMap &map, const QString &key)
 {
     const QVariant &v = required(map, key);
-    if (v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float)
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return v.toDouble();
+    default:
         throw JsonReadError(
-            (key + QStringLiteral(": expected float, got ") + QString::fromLatin1(v.typeName())).toStdString());
-    return v.toDouble();
+            (key + QStringLiteral(": expected number, got ") + QLatin1String(jsonKindName(v))).toStdString());
+    }
 }
 } // namespace
 
@@ -53,8 +62,8 @@ RouteStop RouteStop::create(const QVariantMap &map)
 {
     QString address = requiredText(map, QStringLiteral("address"));
     QString shortAddress = requiredText(map, QStringLiteral("short_address"));
-    const double lat = requiredFloat(map, QStringLiteral("lat"));
-    const double lng = requiredFloat(map, QStringLiteral("lng"));
+    const double lat = requiredNumber(map, QStringLiteral("lat"));
+    const double lng = requiredNumber(map, QStringLiteral("lng"));
     return RouteStop(std::move(address), lat, lng, std::move(shortAddress));
 }
 
