@@ -57,7 +57,7 @@ QCoro::Task<bool> HostContactsService::shouldShowRequestRationale()
     try {
         auto asking = device().invokeMethod(QStringLiteral("shouldShowContactsRationale"));
         const QVariant answer = co_await asking;
-        co_return answer.typeId() == QMetaType::Bool && answer.toBool();
+        co_return answer.typeId() == QMetaType::Bool &&answer.toBool();
     } catch (const std::exception &e) {
         Logger::error(QStringLiteral("Error"), QString::fromUtf8(e.what()));
     }

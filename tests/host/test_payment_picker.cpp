@@ -36,7 +36,8 @@ private Q_SLOTS:
             QCOMPARE(pickerWindow()->property("labels").toStringList(), QStringList({"Cash", "Visa"}));
             QMetaObject::invokeMethod(pickerWindow(), "chosen", Q_ARG(int, 1));
             const Json choice = QCoro::waitFor(std::move(picking));
-            QCOMPARE(QString::fromStdString(choice.dump()), QStringLiteral("{\"code\":\"CARD\",\"method_id\":\"card-4242\"}"));
+            QCOMPARE(QString::fromStdString(choice.dump()),
+                     QStringLiteral("{\"code\":\"CARD\",\"method_id\":\"card-4242\"}"));
             QTRY_VERIFY(!pickerWindow());
         }
     }
