@@ -108,7 +108,8 @@ corvela_module *corvela_module_create(const corvela_host_callbacks *callbacks);
 
 /* Starts the module: it asks the host for its configuration ("setConfig") and shows its first
  * screen, or asks to be closed when the configuration is missing or unusable. Starting a module
- * that was started before ends that run first, as corvela_module_destroy would. */
+ * that was started before ends that run first, as corvela_module_destroy would. Right after an
+ * earlier run ended, it may run the event loop briefly while that run's record store closes. */
 int32_t corvela_module_start(corvela_module *module);
 
 /* Ends the module, from anywhere on the module's thread, close_module included: the screens and

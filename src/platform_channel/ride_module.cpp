@@ -5,6 +5,7 @@
 #include "config/settings.h"
 #include "core/async/detached.h"
 #include "core/platform/app_lifecycle.h"
+#include "data/datasources/local/app_database.h"
 #include "data/datasources/remote/http_client.h"
 #include "injector/injector.h"
 #include "main.h"
@@ -17,6 +18,7 @@
 #include "presentation/quick_root_view.h"
 #include "utils/logger.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -44,14 +46,38 @@ std::optional<Run> &pendingTeardown()
     return run;
 }
 
+// The record store of the last run, while store calls of that run are still finishing.
+std::weak_ptr<AppDatabase> &previousStore()
+{
+    static std::weak_ptr<AppDatabase> store;
+    return store;
+}
+
 // Releases what a run holds: its window with the screens and state holders first, then the
 // registry (configuration and credentials, the HTTP client with its network thread, the record
 // store with its writer thread, the preferences).
 void release(Run run)
 {
+    if (injector().isRegistered<AppDatabase>())
+        previousStore() = injector().get<AppDatabase>();
     run.rootView.reset();
     injector().reset();
     run.connection.reset();
+}
+
+// A store call of the last run that was on the store's thread when the run ended keeps the store
+// open until its answer has been delivered on the loop; the next run opens the same file, so it
+// waits for that (a few milliseconds, bounded).
+void waitForPreviousStore()
+{
+    QDeadlineTimer deadline(3000);
+    while (!previousStore().expired() && !deadline.hasExpired()) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (!previousStore().expired())
+        Logger::error(QStringLiteral("Error"), QStringLiteral("the previous run still holds the record store"));
 }
 
 void finishPendingTeardown()
@@ -170,6 +196,7 @@ int32_t corvela_module_start(corvela_module *module)
         return CORVELA_ERR_INVALID_ARGUMENT;
     endRun(*module);
     finishPendingTeardown();
+    waitForPreviousStore();
 
     if (module->settingsJson || !module->dataFolder.isEmpty()) {
         try {
