@@ -92,8 +92,7 @@ class ServiceChooserSheetTest : public QObject
         };
         sources.arrivalOf = [&seen](QString id) {
             seen.arrivalsAsked.append(id);
-            return later(id == QLatin1String("car") ? DataState<Eta>::success(Eta{5}) : DataState<Eta>::failed(),
-                         10ms);
+            return later(id == QLatin1String("car") ? DataState<Eta>::success(Eta{5}) : DataState<Eta>::failed(), 10ms);
         };
         return ServiceChooserBottomSheet::show(rig.shell().context(), offered, QStringLiteral("bike"), 3.0,
                                                std::move(sources), [&](const QString &id) {
