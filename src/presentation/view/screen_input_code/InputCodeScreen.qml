@@ -188,13 +188,6 @@ Rectangle {
                 routeStops: page.screen.routeStops
             }
 
-            Rectangle {
-                x: 16
-                width: parent.width - 32
-                height: 1
-                color: Theme.divider
-            }
-
             Item {
                 width: parent.width
                 height: 52
