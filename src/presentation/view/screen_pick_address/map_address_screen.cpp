@@ -27,7 +27,9 @@ MapAddressScreen::MapAddressScreen(ScreenContext context, std::shared_ptr<PickAd
     : m_context(std::move(context))
     , m_cubit(std::move(cubit))
     , m_settings(std::move(settings))
-    , m_listener(m_context.listen(*m_cubit, [this](const PickAddressCubitState &state) { onState(state); }))
+    // Quietly: a lookup shows only the indicator over the map, never the modal one, so the map
+    // can still be moved while it runs.
+    , m_listener(m_context.listenQuietly(*m_cubit, [this](const PickAddressCubitState &state) { onState(state); }))
 {}
 
 // The debouncer goes with the screen: a wheel choice still waiting is dropped.
@@ -101,9 +103,11 @@ bool MapAddressScreen::changeEnabled() const
 
 void MapAddressScreen::onState(const PickAddressCubitState &state)
 {
-    // The loading indicator is the listener's general feedback; the busy mark over the map is ours.
+    // The busy mark shows while the latest state is a loading one: a drag meanwhile hides it.
+    const auto *loading = std::get_if<UILoadingState>(&state);
+    m_isLoading = loading && loading->isLoading;
     std::visit(overloaded{
-                   [this](const UILoadingState &loading) { m_isLoading = loading.isLoading; },
+                   [](const UILoadingState &) {},
                    [this](const DraggingState &dragging) { m_isDragging = dragging.isDragging; },
                    [this](const ConfirmBtnState &confirm) { setLatestConfirm(confirm.enabled); },
                    [this](const PickAddressState &result) {

@@ -51,7 +51,7 @@ class MapAddressScreen : public QObject
     Q_PROPERTY(bool changeEnabled READ changeEnabled NOTIFY buttonsChanged)
     // The map is being moved by the rider: the pin rises over its shadow mark.
     Q_PROPERTY(bool isDragging READ isDragging NOTIFY isDraggingChanged BINDABLE bindableIsDragging)
-    // A nearby-places lookup is running.
+    // The latest state is a running nearby-places lookup (the busy mark over the map).
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged BINDABLE bindableIsLoading)
 
 public:

@@ -209,6 +209,31 @@ private Q_SLOTS:
         QVERIFY(!p.result());
     }
 
+    // Nearby places looked up after a failed reverse geocoding: only the busy mark over the map,
+    // no modal indicator, and the mark only while the lookup is the latest thing that happened.
+    void nearbyLookupShowsOnlyTheMarkOverTheMap()
+    {
+        Picker p;
+        p.geo->fail();
+        p.nearBy->succeed({featureAt(QStringLiteral("Saigon Square"), kLat, kLng)}, 300ms); // every time
+        p.open(fromPosition(true, LatLng{kLat, kLng}));
+        QTRY_VERIFY(p.screen->isLoading());
+        QVERIFY(!p.rig.names().contains(QStringLiteral("dialog/loading")));
+        QTRY_COMPARE(p.screen->shortAddress(), QStringLiteral("Saigon Square"));
+        QVERIFY(!p.screen->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(p.controller.isInteractive(), 3000);
+
+        // The rider drags while a second lookup runs: the mark goes with the drag.
+        const LatLng rest{northBy(kLat, kLng, 200), kLng};
+        p.screen->cameraMoving();
+        p.screen->cameraMoved(CameraPosition{rest, 18});
+        QTRY_VERIFY(p.screen->isLoading());
+        p.screen->cameraMoving();
+        QVERIFY(!p.screen->isLoading());
+        QVERIFY(!p.rig.names().contains(QStringLiteral("dialog/loading")));
+        QTRY_COMPARE(p.nearBy->asks.size(), 2);
+    }
+
     void myLocationCentresTheMapThroughTheHost()
     {
         Picker p;
