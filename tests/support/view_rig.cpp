@@ -122,6 +122,17 @@ QStringList ViewRig::texts() const
     return out;
 }
 
+QQuickItem *ViewRig::findText(const QString &text) const
+{
+    if (!m_window)
+        return nullptr;
+    for (QQuickItem *item : visibleItems(m_window->contentItem())) {
+        if (item->inherits("QQuickText") && item->property("text").toString() == text)
+            return item;
+    }
+    return nullptr;
+}
+
 bool ViewRig::tap(QQuickItem *item)
 {
     if (!item || !m_window)

@@ -42,6 +42,8 @@ public:
     QQuickItem *find(const QString &name) const;
     // The texts of the visible Text items, in item order (what the screen shows).
     QStringList texts() const;
+    // The visible Text item that shows `text`; null when there is none.
+    QQuickItem *findText(const QString &text) const;
     // A click in the middle of `item`; false when it is missing or outside the window.
     bool tap(QQuickItem *item);
     // Types `text` (Latin-1) key by key into whatever has the keyboard focus.

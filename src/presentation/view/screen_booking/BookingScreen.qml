@@ -388,14 +388,26 @@ Rectangle {
                                 font.pixelSize: Theme.textSize(16)
                                 font.bold: true
                             }
-                            // Seats, the dot and the arrival text wrapping beside them; with large
-                            // text, too little room is left there and the arrival text moves under.
+                            // Seats, the dot and the arrival text wrapping beside them, as long as
+                            // the arrival text fits there in three lines without cutting a word;
+                            // only when it does not (large text, a long fee) does it move under,
+                            // and the dot, with nothing after it, goes.
                             Flow {
                                 id: serviceFacts
                                 readonly property real roomBesideSeats: width - (seats.visible ? seats.width + 2 * spacing + 4 : 0)
-                                readonly property bool etaBesideSeats: roomBesideSeats >= Theme.textSize(110)
+                                readonly property bool etaBesideSeats: etaBesideProbe.lineCount <= 3
+                                                                       && etaBesideProbe.contentWidth <= roomBesideSeats + 0.5
                                 width: parent.width
                                 spacing: 6
+                                // Measures the arrival text as it would wrap beside the seats.
+                                Text {
+                                    id: etaBesideProbe
+                                    visible: false
+                                    width: serviceFacts.roomBesideSeats
+                                    text: page.panel.etaText
+                                    wrapMode: Text.WordWrap
+                                    font: eta.font
+                                }
                                 Text {
                                     id: seats
                                     text: page.panel.seatsText
@@ -405,6 +417,7 @@ Rectangle {
                                     font.pixelSize: Theme.textSize(13)
                                 }
                                 Item {
+                                    objectName: "arrivalDot"
                                     visible: page.panel.showDot && serviceFacts.etaBesideSeats
                                     width: 4
                                     height: seats.height

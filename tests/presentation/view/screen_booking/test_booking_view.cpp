@@ -109,6 +109,16 @@ QList<MapView *> mapViewsUnder(QQuickItem *item)
     return out;
 }
 
+QQuickItem *itemNamed(QQuickItem *item, const QString &objectName)
+{
+    if (item->objectName() == objectName)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = itemNamed(child, objectName))
+            return found;
+    return nullptr;
+}
+
 } // namespace
 
 class BookingViewTest : public QObject
@@ -137,6 +147,41 @@ private Q_SLOTS:
         QVERIFY(s.views.tap(s.views.find(QStringLiteral("Book now"))));
         QTRY_COMPARE(s.rig.host().closeRequests, 1);
         QCOMPARE(s.rig.host().callsOf(QStringLiteral("onCreateOrderSuccess")).size(), 1);
+    }
+
+    // A long fee leaves less room in the service row: the arrival text still follows the seats
+    // on their line, after the dot.
+    void arrivalStaysBesideTheSeatsWithALongFee_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::newRow("en") << Language::en;
+        QTest::newRow("vi") << Language::vi;
+    }
+    void arrivalStaysBesideTheSeatsWithALongFee()
+    {
+        QFETCH(Language, language);
+        Shown s(language);
+        s.fakes.getServices->clearAnswers();
+        s.fakes.getServices->succeed({bike(false)});
+        EstimatedFee expensive = pricedFee();
+        expensive.totalPrice = 12345000;
+        expensive.subtotalPrice = 15000000;
+        s.fakes.estimate->clearAnswers();
+        s.fakes.estimate->succeed({EstimatedFeeData{QStringLiteral("bike"), expensive, std::nullopt}});
+        s.open(2);
+        QVERIFY(s.settle());
+        QVERIFY(s.views.findText(QStringLiteral("₫12,345,000")));
+        QQuickItem *seats = s.views.findText(s.screen->panel()->seatsText());
+        QQuickItem *eta = s.views.findText(s.screen->panel()->etaText());
+        QVERIFY(seats && eta);
+        const QRectF seatsAt = seats->mapRectToScene(seats->boundingRect());
+        const QRectF etaAt = eta->mapRectToScene(eta->boundingRect());
+        QCOMPARE(etaAt.top(), seatsAt.top());
+        QVERIFY(etaAt.left() > seatsAt.right());
+        QVERIFY(!eta->property("truncated").toBool());
+        QQuickItem *dot = itemNamed(s.views.window()->contentItem(), QStringLiteral("arrivalDot"));
+        QVERIFY(dot && dot->isVisible());
+        QVERIFY(s.views.saveIfAsked(QStringLiteral("long-fee-") + QString::fromLatin1(QTest::currentDataTag())));
     }
 
     void statesShow_data()
