@@ -34,10 +34,12 @@ Rectangle {
             Rectangle {
                 id: header
                 width: body.width
-                height: Math.max(headerText.y + headerText.height + 28, page.topInset + 188)
+                height: Math.max(headerText.y + headerText.height + (headerText.besideIllustration ? 28 : illustration.height + 8),
+                                 page.topInset + 188)
                 color: page.headerGround
 
                 Image {
+                    id: illustration
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
                     width: Math.min(200, header.width * 0.5)
@@ -59,18 +61,43 @@ Rectangle {
                     onTapped: page.screen.back()
                 }
 
+                // The tag lines take two lines at most: beside the illustration while they fit
+                // there, else (large text) across the header with the illustration under them.
                 Column {
                     id: headerText
+                    readonly property real besideWidth: header.width * 0.52 - 16
+                    readonly property bool besideIllustration: tagLine1Probe.lineCount <= 2 && tagLine2Probe.lineCount <= 2
                     x: 16
                     y: backButton.y + backButton.height + 16
-                    width: header.width * 0.52 - 16
+                    width: besideIllustration ? besideWidth : header.width - 32
                     spacing: 6
 
+                    // Measure the tag lines as they would wrap beside the illustration.
                     Text {
+                        id: tagLine1Probe
+                        visible: false
+                        width: headerText.besideWidth
+                        text: tagLine1.text
+                        wrapMode: Text.WordWrap
+                        font: tagLine1.font
+                        lineHeight: tagLine1.lineHeight
+                    }
+                    Text {
+                        id: tagLine2Probe
+                        visible: false
+                        width: headerText.besideWidth
+                        text: tagLine2.text
+                        wrapMode: Text.WordWrap
+                        font: tagLine2.font
+                        lineHeight: tagLine2.lineHeight
+                    }
+
+                    Text {
+                        id: tagLine1
                         width: parent.width
                         text: Shell.localization.tr("home_tag_line_1")
                         wrapMode: Text.WordWrap
-                        maximumLineCount: 3 // room for large system text
+                        maximumLineCount: 2
                         elide: Text.ElideRight
                         color: Theme.darkBlue
                         font.family: Theme.fontFamily
@@ -79,10 +106,11 @@ Rectangle {
                         lineHeight: 1.1
                     }
                     Text {
+                        id: tagLine2
                         width: parent.width
                         text: Shell.localization.tr("home_tag_line_2")
                         wrapMode: Text.WordWrap
-                        maximumLineCount: 3 // room for large system text
+                        maximumLineCount: 2
                         elide: Text.ElideRight
                         color: "#3E5C50"
                         font.family: Theme.fontFamily

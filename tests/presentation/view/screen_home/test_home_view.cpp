@@ -191,6 +191,32 @@ private Q_SLOTS:
         QCOMPARE(list->role(), QAccessible::List);
     }
 
+    // The tag lines take at most two lines each, whole, at normal and at the largest text.
+    void tagLinesTakeTwoLines_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<double>("scale");
+        for (const double scale : {1.0, 1.5}) {
+            QTest::addRow("en-%.1f", scale) << Language::en << scale;
+            QTest::addRow("vi-%.1f", scale) << Language::vi << scale;
+        }
+    }
+    void tagLinesTakeTwoLines()
+    {
+        QFETCH(Language, language);
+        QFETCH(double, scale);
+        QVERIFY(AppTheme::setTextScale(scale));
+        Shown s(language);
+        QVERIFY(s.open());
+        for (const char *key : {"home_tag_line_1", "home_tag_line_2"}) {
+            QQuickItem *line = s.views.findText(s.rig.shell().context().tr(QString::fromLatin1(key)));
+            QVERIFY2(line, key);
+            QVERIFY2(line->property("lineCount").toInt() <= 2, key);
+            QVERIFY2(!line->property("truncated").toBool(), key);
+        }
+        s.save(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral("-tag-lines"));
+    }
+
     // With the phone's largest text, home, work, a saved place and the add item stay in sight
     // with their captions whole.
     void savedPlacesFitAtLargeText_data()
