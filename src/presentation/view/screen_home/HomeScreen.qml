@@ -34,12 +34,12 @@ Rectangle {
             Rectangle {
                 id: header
                 width: body.width
-                height: Math.max(headerText.y + headerText.height + (headerText.besideIllustration ? 28 : illustration.height + 8),
-                                 page.topInset + 188)
+                height: Math.max(headerText.y + headerText.height + 28, page.topInset + 188)
                 color: page.headerGround
 
                 Image {
-                    id: illustration
+                    // Only beside the tag lines: with large text they take the header's width.
+                    visible: headerText.besideIllustration
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
                     width: Math.min(200, header.width * 0.5)
@@ -62,7 +62,7 @@ Rectangle {
                 }
 
                 // The tag lines take two lines at most: beside the illustration while they fit
-                // there, else (large text) across the header with the illustration under them.
+                // there, else (large text) across the header, which then leaves it out.
                 Column {
                     id: headerText
                     readonly property real besideWidth: header.width * 0.52 - 16
