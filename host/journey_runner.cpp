@@ -202,6 +202,8 @@ QString JourneyRunner::expected(const JourneyStep &step)
         return QStringLiteral("the field %1 showing %2").arg(quoted(step.target), quoted(step.value));
     case K::expectClose:
         return QStringLiteral("the module to ask the host to close it");
+    case K::expectNoCall:
+        return QStringLiteral("no further call of ") + step.target;
     case K::answer:
         return QStringLiteral("a call of %1 waiting for the answer %2").arg(step.target, jsonLine(step.json));
     case K::send:
@@ -526,6 +528,22 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
         co_return co_await untilShowing;
     }
 
+    case K::expectNoCall: {
+        // Passes once the whole time has gone by without such a call.
+        for (;;) {
+            const QList<HostCall> &calls = m_env.host.calls();
+            for (qsizetype i = 0; i < calls.size(); ++i) {
+                const HostCall &call = calls[i];
+                if (!call.toModule && call.method == step.target && !m_matchedCalls.contains(i))
+                    co_return QStringLiteral("%1 came: %2").arg(step.target, shortened(jsonLine(call.arguments), 100));
+            }
+            if (Clock::now() >= deadline)
+                co_return std::nullopt;
+            auto pausing = QCoro::sleepFor(40ms);
+            co_await pausing;
+        }
+    }
+
     case K::expectClose: {
         const Check closed = [&]() -> std::optional<QString> {
             if (m_env.host.closeRequested())
@@ -600,16 +618,22 @@ QCoro::Task<std::optional<QString>> JourneyRunner::expectRequest(const JourneySt
                     !requestMatches(request, step.value) || m_matchedRequests.contains(qsizetype(i)))
                     continue;
                 // A body is recorded as its text, which the subset check reads as JSON.
-                if (!step.json.is_null() && !jsonContains(request.value("body", Json()), step.json))
+                if (!step.json.is_null() && !jsonContains(request.value("body", Json()), step.json)) {
+                    const Json body = Json::parse(request.value("body", std::string()), nullptr, false);
+                    seen.append(shortened(jsonLine(body.is_discarded() ? Json() : body), 400));
                     continue;
+                }
                 m_matchedRequests.insert(qsizetype(i));
                 co_return std::nullopt;
             }
         } catch (const std::exception &e) {
             co_return QString::fromUtf8(e.what());
         }
-        if (Clock::now() >= deadline)
+        if (Clock::now() >= deadline) {
+            if (!seen.isEmpty())
+                co_return QStringLiteral("such requests came with other bodies: ") + seen.join(QStringLiteral("; "));
             co_return QStringLiteral("no (further) such request reached the sandbox");
+        }
         auto pausing = QCoro::sleepFor(100ms);
         co_await pausing;
     }

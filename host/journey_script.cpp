@@ -277,8 +277,13 @@ Journey parseJourney(const QString &text, const QString &name, const QString &ba
             step.by = QPointF(r.number(3, "the x distance"), r.number(4, "the y distance"));
             r.end(5);
         } else if (verb == QLatin1String("expect")) {
-            const QString what = r.word(1, "call, request, close, keyboard, field or pending");
-            if (what == QLatin1String("call")) {
+            const QString what = r.word(1, "call, request, close, keyboard, field, pending or no");
+            if (what == QLatin1String("no")) {
+                r.keyword(2, "call");
+                step.kind = K::expectNoCall;
+                step.target = r.word(3, "the host method");
+                r.end(4);
+            } else if (what == QLatin1String("call")) {
                 step.kind = K::expectCall;
                 step.target = r.word(2, "the host method");
                 step.json = r.size() > 3 ? valueOf(r.at(3, "the argument"), baseDir, line) : Json();
@@ -309,8 +314,8 @@ Journey parseJourney(const QString &text, const QString &name, const QString &ba
                 step.json = r.size() > 3 ? valueOf(r.at(3, "the order"), baseDir, line) : Json();
                 r.end(4);
             } else {
-                fail(line, QStringLiteral("expect call, expect request, expect close, expect keyboard, expect field or "
-                                          "expect pending order"));
+                fail(line, QStringLiteral("expect call, expect request, expect close, expect keyboard, expect field, "
+                                          "expect pending order or expect no call"));
             }
         } else if (verb == QLatin1String("answer") || verb == QLatin1String("send")) {
             step.kind = verb == QLatin1String("answer") ? K::answer : K::send;

@@ -34,6 +34,7 @@ struct JourneyStep
                             // and carrying those query items)
         expectKeyboard,     // the field `target` holds the keyboard; empty target: no field does
         expectField,        // the field `target` shows `value`
+        expectNoCall,       // no further host call `target` (none that no expect matched) within the time
         expectClose,        // the module asked to close
         answer,             // answers the held host call `target` with `json`
         send,               // the host calls the module's method `target` with `json` (as JSON text)

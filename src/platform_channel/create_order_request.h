@@ -14,6 +14,9 @@ struct CreateOrderRequest
     QList<std::optional<RouteStop>> path;
     std::optional<QString> promoCode;
     std::optional<QString> serviceId; // accepted, not used
+    // A "service_id" that is not a text refuses the request; its promo code, read before that,
+    // is still kept for the next booking.
+    bool refused = false;
 
     bool operator==(const CreateOrderRequest &) const = default;
 };

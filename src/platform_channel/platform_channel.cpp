@@ -194,10 +194,18 @@ CreateOrderRequest PlatformChannel::readCreateOrderRequest(const Json &json)
     const JsonReader r(json);
     r.requireObject();
     CreateOrderRequest request;
-    request.promoCode = r.optText("promo_code");
-    request.serviceId = r.optText("service_id");
+    // A path that is there must be a list; a request without one opens an empty route.
     const auto path = r.optAt("path");
-    if (!path || !path->json().is_array())
+    if (path && !path->json().is_array())
+        path->fail(QStringLiteral("is not a list"));
+    request.promoCode = r.optText("promo_code");
+    try {
+        request.serviceId = r.optText("service_id");
+    } catch (const JsonReadError &e) {
+        logFailure(e);
+        request.refused = true;
+    }
+    if (!path)
         return request;
     request.path = path->asList([](const JsonReader &element) -> std::optional<RouteStop> {
         if (element.isNull())

@@ -2,6 +2,8 @@
 
 #include "utils/error_text.h"
 
+#include <algorithm>
+
 namespace corvela {
 
 namespace {
@@ -88,6 +90,11 @@ void ToastUtil::setKeyboardVisible(bool visible)
 
 void ToastUtil::enqueue(Toast toast)
 {
+    // A message already on screen or waiting is not said twice (a screen may repeat it on every
+    // redraw); the toasts after it would come late.
+    const auto same = [&](const Toast &other) { return other.message == toast.message; };
+    if ((m_current && same(*m_current)) || std::any_of(m_queue.cbegin(), m_queue.cend(), same))
+        return;
     m_queue.enqueue(std::move(toast));
     if (!m_current)
         showNext();

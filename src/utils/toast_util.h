@@ -1,6 +1,7 @@
 #pragma once
 // Short messages over the current screen that go away by themselves: each shows for 2 s with a
-// 350 ms fade in and out, one after another in the order asked. A bottom toast shows in the
+// 350 ms fade in and out, one after another in the order asked; a message already shown or
+// waiting is not queued again. A bottom toast shows in the
 // middle while the on-screen keyboard is open. The root view draws the current toast.
 
 #include "core/error.h"

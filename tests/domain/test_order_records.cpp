@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <functional>
+
 using namespace corvela;
 using corvela::test::j;
 
@@ -259,21 +261,49 @@ private Q_SLOTS:
         QVERIFY(!(*info.toPendingOrder() == *pending));
     }
 
-    void otherPassengerGoesIntoPickup()
+    void otherPassengerGoesIntoThePickupOfTheSentOrderOnly()
     {
         OrderInfo info = bookable();
-        info.setForOtherBookingToPickupStop();
-        QCOMPARE(info.stops()[0].name, std::nullopt);
+        QCOMPARE(info.forCreation().stops()[0].name, std::nullopt);
 
         info.forOtherBooking = ForOtherBookingInfo(QStringLiteral("  Lan "), QStringLiteral(" 0909 "));
-        info.setForOtherBookingToPickupStop();
-        QCOMPARE(info.stops()[0].name, QStringLiteral("Lan"));
-        QCOMPARE(info.stops()[0].mobile, QStringLiteral("0909"));
-        QCOMPARE(info.stops()[1].name, std::nullopt);
+        const OrderInfo sent = info.forCreation();
+        QCOMPARE(sent.stops()[0].name, QStringLiteral("Lan"));
+        QCOMPARE(sent.stops()[0].mobile, QStringLiteral("0909"));
+        QCOMPARE(sent.stops()[1].name, std::nullopt);
+        // The order being booked keeps its own pickup: a passenger removed later is gone.
+        QVERIFY(sent.path != info.path);
+        QCOMPARE(info.stops()[0].name, std::nullopt);
 
         OrderInfo empty(std::nullopt, QList<RouteStop>{}, {.forOtherBooking = ForOtherBookingInfo("Lan", "0909")});
-        empty.setForOtherBookingToPickupStop();
-        QVERIFY(empty.stops().isEmpty());
+        QVERIFY(empty.forCreation().stops().isEmpty());
+    }
+
+    void estimateInputsChangeWithWhatIsPriced()
+    {
+        const OrderInfo base = bookable(QStringLiteral("SALE"));
+        const EstimateInputs before = base.estimateInputs();
+        const auto changed = [&](const std::function<void(OrderInfo &)> &change) {
+            OrderInfo info = base;
+            info.path = std::make_shared<QList<RouteStop>>(base.stops());
+            change(info);
+            return !(info.estimateInputs() == before);
+        };
+        QVERIFY(changed([](OrderInfo &o) { o.promoCode.reset(); }));
+        QVERIFY(changed([](OrderInfo &o) { o.paymentMethod->methodId = QStringLiteral("other"); }));
+        QVERIFY(changed([](OrderInfo &o) { o.path->swapItemsAt(0, 1); }));
+        QVERIFY(changed([](OrderInfo &o) { o.requests = QList<SpecialRequest>{SpecialRequest{}}; }));
+        QVERIFY(changed([](OrderInfo &o) { o.service->id = QStringLiteral("bike"); }));
+        // Neither the passenger, the driver nor the arrival time is priced.
+        QVERIFY(!changed([](OrderInfo &o) { o.forOtherBooking = ForOtherBookingInfo("Lan", "0909"); }));
+        QVERIFY(!changed([](OrderInfo &o) { o.booknowSupplierId = QStringLiteral("drv-1"); }));
+        QVERIFY(!changed([](OrderInfo &o) { o.eta = 3; }));
+        // No code and an empty code ask the same.
+        OrderInfo noCode = base;
+        noCode.promoCode.reset();
+        OrderInfo emptyCode = base;
+        emptyCode.promoCode = QString();
+        QCOMPARE(noCode.estimateInputs(), emptyCode.estimateInputs());
     }
 
     void bookingParams_data()

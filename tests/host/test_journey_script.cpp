@@ -22,7 +22,7 @@ private Q_SLOTS:
         QCOMPARE(journey.profile.value_or(QString()), test::sourcePath(QStringLiteral("host/profiles/default.json")));
         QCOMPARE(journey.held, QStringList{QStringLiteral("getPickup")});
         const QList<JourneyStep> &s = journey.steps;
-        QCOMPARE(s.size(), 28);
+        QCOMPARE(s.size(), 30);
         using K = JourneyStep::Kind;
         QCOMPARE(s[0].kind, K::sandbox);
         QCOMPARE(s[0].value, QStringLiteral("/__sandbox/inject"));
@@ -67,6 +67,11 @@ private Q_SLOTS:
         QCOMPARE(s[26].kind, K::expectField);
         QCOMPARE(s[26].value, QStringLiteral("Ben Thanh*"));
         QCOMPARE(s[27].value, QStringLiteral("/v2/autocomplete?text=Ben%20Thanh"));
+        QCOMPARE(s[28].kind, K::expectRequest);
+        QCOMPARE(s[28].json, Json({{"promo_code", nullptr}}));
+        QCOMPARE(s[29].kind, K::expectNoCall);
+        QCOMPARE(s[29].target, QStringLiteral("onCreateOrderSuccess"));
+        QCOMPARE(s[29].timeout, std::chrono::milliseconds(2000));
     }
 
     void refusesMalformedLines_data()

@@ -320,13 +320,16 @@ private Q_SLOTS:
             << true << QStringList{QStringLiteral("Ben Thanh Market"), QStringLiteral("-"), QString(), QString()}
             << QString() << false;
         QTest::newRow("no path") << text("{'promo_code':'P'}") << true << QStringList{} << QStringLiteral("P") << false;
-        QTest::newRow("path not a list") << text("{'path':'x'}") << true << QStringList{} << QString() << false;
+        QTest::newRow("path not a list") << text("{'path':'x','promo_code':'P'}") << false << QStringList{} << QString()
+                                         << true;
+        QTest::newRow("path null") << text("{'path':null}") << true << QStringList{} << QString() << false;
         QTest::newRow("JSON null") << text("null") << false << QStringList{} << QString() << false;
         QTest::newRow("null") << value(QVariant()) << false << QStringList{} << QString() << false;
         QTest::newRow("promo code not text")
             << text("{'path':[],'promo_code':12}") << false << QStringList{} << QString() << true;
+        // Refused, but the promo code read before the service id is kept (the request says so).
         QTest::newRow("service id not text")
-            << text("{'service_id':true}") << false << QStringList{} << QString() << true;
+            << text("{'promo_code':'P','service_id':true}") << true << QStringList{} << QStringLiteral("P") << true;
         QTest::newRow("element not an object") << text("{'path':[5]}") << false << QStringList{} << QString() << true;
         QTest::newRow("not JSON") << value(QStringLiteral("{path")) << false << QStringList{} << QString() << true;
         QTest::newRow("host fails") << failing() << false << QStringList{} << QString() << true;
@@ -351,6 +354,7 @@ private Q_SLOTS:
             got.append(slot ? slot->shortAddress : QStringLiteral("-"));
         QCOMPARE(got, slots);
         QCOMPARE(request->promoCode.value_or(QString()), promoCode);
+        QCOMPARE(request->refused, QByteArray(QTest::currentDataTag()) == "service id not text");
         if (!request->path.isEmpty() && request->path[0])
             QVERIFY(request->path[0]->lat >= 10.0 && request->path[0]->lng >= 106.0);
     }

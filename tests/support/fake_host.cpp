@@ -36,7 +36,10 @@ FakeHost::FakeHost()
                 co_return answer.value;
             }(*it);
         },
-        [this] { ++closeRequests; });
+        [this] {
+            if (++closeRequests == 1)
+                callsAtClose = int(calls.size());
+        });
     ModuleHost::attach(connection);
 }
 

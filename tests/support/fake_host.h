@@ -53,6 +53,9 @@ public:
 
     QList<Call> calls;
     int closeRequests = 0;
+    // How many calls had come when the first close request came (a native host may destroy the
+    // module then, so later calls would be lost); -1 before.
+    int callsAtClose = -1;
     std::shared_ptr<InProcessHostConnection> connection;
 
 private:

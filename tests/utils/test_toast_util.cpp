@@ -84,6 +84,23 @@ private Q_SLOTS:
         QCOMPARE(toasts.placement(), QStringLiteral("top"));
     }
 
+    void aMessageShownOrWaitingIsNotQueuedAgain()
+    {
+        Localization localization(Language::en);
+        ToastUtil toasts(localization);
+        toasts.showErrorMsg(QStringLiteral("invalid code"));
+        toasts.showErrorMsg(QStringLiteral("invalid code"));
+        toasts.showSuccessIconMsg(QStringLiteral("applied"));
+        toasts.showSuccessIconMsg(QStringLiteral("applied"));
+        toasts.showErrorMsg(QStringLiteral("invalid code"));
+        QCOMPARE(toasts.message(), QStringLiteral("invalid code"));
+        QCOMPARE(toasts.pending(), 1);
+        // Once gone, the same message may come again.
+        QTRY_COMPARE_WITH_TIMEOUT(toasts.message(), QStringLiteral("applied"), 3000);
+        toasts.showErrorMsg(QStringLiteral("invalid code"));
+        QCOMPARE(toasts.pending(), 1);
+    }
+
     void bottomToastMovesToTheMiddleWhileTheKeyboardIsOpen()
     {
         Localization localization(Language::en);

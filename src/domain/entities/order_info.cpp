@@ -64,13 +64,28 @@ std::optional<PendingOrder> OrderInfo::toPendingOrder() const
     return order;
 }
 
-void OrderInfo::setForOtherBookingToPickupStop()
+EstimateInputs OrderInfo::estimateInputs() const
 {
-    if (!forOtherBooking || path->isEmpty())
-        return;
-    RouteStop &pickup = (*path)[0];
-    pickup.name = forOtherBooking->name;
-    pickup.mobile = forOtherBooking->phone;
+    EstimateInputs inputs;
+    if (service)
+        inputs.serviceId = service->id;
+    inputs.paymentMethod = paymentMethod;
+    inputs.promoCode = promoCode.value_or(QString());
+    inputs.stops = *path;
+    inputs.requests = requests.value_or(QList<SpecialRequest>{});
+    return inputs;
+}
+
+OrderInfo OrderInfo::forCreation() const
+{
+    OrderInfo sent = *this;
+    sent.path = std::make_shared<QList<RouteStop>>(*path);
+    if (forOtherBooking && !sent.path->isEmpty()) {
+        RouteStop &pickup = (*sent.path)[0];
+        pickup.name = forOtherBooking->name;
+        pickup.mobile = forOtherBooking->phone;
+    }
+    return sent;
 }
 
 } // namespace corvela

@@ -32,6 +32,19 @@ struct OrderInfoExtras
     std::optional<QList<SpecialRequest>> requests = std::nullopt;
 };
 
+// What an estimate is asked for. An estimate fits an order only while the order's inputs are still
+// these: an order is never created with a price estimated for another route, method, code or set
+// of requests.
+struct EstimateInputs
+{
+    std::optional<QString> serviceId;
+    std::optional<PaymentMethod> paymentMethod;
+    QString promoCode; // empty when none
+    QList<RouteStop> stops;
+    QList<SpecialRequest> requests;
+    bool operator==(const EstimateInputs &) const = default;
+};
+
 class OrderInfo
 {
 public:
@@ -67,8 +80,12 @@ public:
     OrderInfo clone() const { return *this; }
     // Nothing unless valid; the stops are copied, the creation time is now.
     std::optional<PendingOrder> toPendingOrder() const;
-    // Writes the other passenger's contact into the pickup stop, when there is both.
-    void setForOtherBookingToPickupStop();
+    // What an estimate for this order is asked for, as the order is now.
+    EstimateInputs estimateInputs() const;
+    // The order as it is sent to be created: a stop list of its own, whose pickup carries the
+    // other passenger's contact when there is one. This order and its stops stay as they are, so
+    // a passenger removed after a failed creation does not ride along with the next one.
+    OrderInfo forCreation() const;
 };
 
 } // namespace corvela

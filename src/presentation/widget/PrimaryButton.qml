@@ -1,5 +1,5 @@
 // The module's main button: full width, bold title, orange unless another colour is given;
-// grey and deaf to taps while disabled.
+// grey and deaf to taps while disabled; a spinner before the title while busy.
 import QtQuick
 import Corvela.Ride
 
@@ -11,9 +11,12 @@ Rectangle {
     property string leftIcon
     property real padding: 12
     property bool enabled: true
+    // Work started by the button is under way (its controller ignores further taps).
+    property bool busy: false
     signal tapped
     // The width that shows the whole title, for a button sized by its content.
-    readonly property real naturalWidth: (icon.visible ? icon.width + content.spacing : 0) + label.implicitWidth
+    readonly property real naturalWidth: (icon.visible ? icon.width + content.spacing : 0)
+                                         + (spinner.visible ? spinner.width + content.spacing : 0) + label.implicitWidth
                                          + 2 * padding
 
     Accessible.role: Accessible.Button
@@ -29,9 +32,39 @@ Rectangle {
         id: content
         anchors.centerIn: parent
         spacing: 8
+        // A faint ring with a dot running round it.
+        Item {
+            id: spinner
+            visible: button.busy
+            width: 18
+            height: 18
+            anchors.verticalCenter: parent.verticalCenter
+            Rectangle {
+                anchors.fill: parent
+                radius: width / 2
+                color: "transparent"
+                border.width: 2
+                border.color: Qt.rgba(button.textColor.r, button.textColor.g, button.textColor.b, 0.4)
+            }
+            Rectangle {
+                x: (parent.width - width) / 2
+                y: -1
+                width: 6
+                height: 6
+                radius: 3
+                color: button.textColor
+            }
+            RotationAnimator on rotation {
+                from: 0
+                to: 360
+                duration: 900
+                loops: Animation.Infinite
+                running: spinner.visible
+            }
+        }
         Image {
             id: icon
-            visible: button.leftIcon !== ""
+            visible: button.leftIcon !== "" && !button.busy
             source: button.leftIcon !== "" ? "qrc:/" + button.leftIcon : ""
             width: 20
             height: 20
@@ -44,7 +77,8 @@ Rectangle {
             // On a second line, then ellipsised, rather than spilling past the button (large
             // system text).
             width: Math.min(implicitWidth, button.width - 2 * button.padding
-                            - (icon.visible ? icon.width + content.spacing : 0))
+                            - (icon.visible ? icon.width + content.spacing : 0)
+                            - (spinner.visible ? spinner.width + content.spacing : 0))
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight

@@ -42,7 +42,18 @@ void BookingCubit::close()
 
 void BookingCubit::_emitCurrentState()
 {
-    emit(BookingState{m_orderInfo, m_showSpecialRequestTooltip});
+    _dropUnfitEstimate();
+    emit(BookingState{m_orderInfo, m_showSpecialRequestTooltip, priceComing(), m_creatingOrder});
+}
+
+void BookingCubit::_dropUnfitEstimate()
+{
+    if (!m_orderInfo || !m_orderInfo->estimatedFee)
+        return;
+    if (m_estimatedFor && *m_estimatedFor == m_orderInfo->estimateInputs())
+        return;
+    m_orderInfo->estimatedFee.reset();
+    m_estimatedFor.reset();
 }
 
 QCoro::Task<> BookingCubit::init(SharedRouteStops stops, std::optional<PendingOrder> pendingOrder)
@@ -64,6 +75,8 @@ QCoro::Task<> BookingCubit::init(SharedRouteStops stops, std::optional<PendingOr
         promoCode = m_deps.appConfig->getPendingPromoCode();
     m_orderInfo = std::make_shared<OrderInfo>(std::move(promoCode), std::move(stops));
 
+    // From the first state on, the price is on its way.
+    m_preparing = true;
     auto checkingTooltip = _specialRequestSeen();
     co_await checkingTooltip;
     if (!guard)
@@ -74,16 +87,45 @@ QCoro::Task<> BookingCubit::init(SharedRouteStops stops, std::optional<PendingOr
         m_selectedPaymentCode = pendingOrder->paymentMethodCode;
         preferredServiceId = pendingOrder->serviceId;
     }
-    auto loadingServices = _getServiceList(std::move(preferredServiceId));
-    co_await loadingServices;
+    auto preparing = _preparePrice(std::move(preferredServiceId), true);
+    co_await preparing;
     if (!guard)
         co_return;
-    auto loadingPaymentMethod = _getDefaultPaymentMethod();
-    co_await loadingPaymentMethod;
-    if (!guard)
-        co_return;
+    auto loadingEta = _getEta();
+    co_await loadingEta;
+}
+
+QCoro::Task<> BookingCubit::_preparePrice(std::optional<QString> preferredServiceId, bool fetchServices)
+{
+    const OwnerGuard guard(this);
+    m_preparing = true;
+    if (fetchServices || !m_orderInfo || !m_orderInfo->service) {
+        auto loadingServices = _getServiceList(std::move(preferredServiceId));
+        co_await loadingServices;
+        if (!guard)
+            co_return;
+    }
+    if (!m_paymentMethods) {
+        auto loadingPaymentMethod = _getDefaultPaymentMethod();
+        co_await loadingPaymentMethod;
+        if (!guard)
+            co_return;
+    }
+    m_preparing = false;
     auto estimating = _estimateFee();
     co_await estimating;
+}
+
+QCoro::Task<> BookingCubit::retryPrice()
+{
+    const OwnerGuard guard(this);
+    if (!m_orderInfo || priceComing() || m_creatingOrder)
+        co_return;
+    std::optional<QString> preferredServiceId;
+    if (m_orderInfo->service)
+        preferredServiceId = m_orderInfo->service->id;
+    auto preparing = _preparePrice(std::move(preferredServiceId), false);
+    co_await preparing;
     if (!guard)
         co_return;
     auto loadingEta = _getEta();
@@ -146,7 +188,7 @@ QCoro::Task<> BookingCubit::_getServiceList(std::optional<QString> preferredServ
     _emitCurrentState();
 }
 
-QCoro::Task<> BookingCubit::_getDefaultPaymentMethod()
+QCoro::Task<> BookingCubit::_getDefaultPaymentMethod(bool estimateWhenChanged)
 {
     const OwnerGuard guard(this);
     const auto useCase = m_deps.getOrderPaymentMethod;
@@ -165,6 +207,7 @@ QCoro::Task<> BookingCubit::_getDefaultPaymentMethod()
             usable.append(method);
     m_paymentMethods = usable;
 
+    const std::optional<PaymentMethod> before = m_orderInfo ? m_orderInfo->paymentMethod : std::nullopt;
     if (m_orderInfo) {
         if (m_selectedPaymentCode) {
             // Every match is taken in turn, so the last one wins.
@@ -181,7 +224,11 @@ QCoro::Task<> BookingCubit::_getDefaultPaymentMethod()
                 m_orderInfo->paymentMethod = usable.first();
         }
     }
-    _emitCurrentState();
+    // A price asked for another method no longer fits: the method chosen is priced.
+    if (estimateWhenChanged && m_orderInfo && m_orderInfo->paymentMethod != before)
+        startDetached(_estimateFee());
+    else
+        _emitCurrentState();
 }
 
 QCoro::Task<> BookingCubit::_estimateFee()
@@ -191,27 +238,35 @@ QCoro::Task<> BookingCubit::_estimateFee()
         _emitCurrentState();
         co_return;
     }
+    const EstimateInputs asked = m_orderInfo->estimateInputs();
+    // The price shown so far goes when it was for other inputs; the panel shows the new one coming.
+    ++m_estimating;
+    _emitCurrentState();
     emit(UILoadingState{true});
     const auto useCase = m_deps.estimateFee;
     auto estimating = useCase->call(*m_orderInfo);
     const DataState<QList<EstimatedFeeData>> answer = co_await estimating;
     if (!guard)
         co_return;
+    --m_estimating;
     emit(UILoadingState{false});
+    // Asked for what the order no longer is: a later estimate prices the order as it is now.
+    const bool fits = m_orderInfo && m_orderInfo->estimateInputs() == asked;
     if (!answer.isSuccess()) {
-        if (const ErrorPtr error = answer.error())
+        if (const ErrorPtr error = answer.error(); error && fits)
             emit(UIErrorState{error});
+        _emitCurrentState();
         co_return;
     }
-    // The service as the order holds it now, which may differ from the one that was asked about.
-    const EstimatedFeeData *entry =
-        m_orderInfo && m_orderInfo->service ? entryForService(answer.data(), m_orderInfo->service->id) : nullptr;
+    const EstimatedFeeData *entry = fits ? entryForService(answer.data(), *asked.serviceId) : nullptr;
     if (entry) {
         if (entry->error) {
             m_orderInfo->estimatedFee.reset();
+            m_estimatedFor.reset();
             emit(EstimatedFeeError{*entry->error});
         } else if (entry->data) {
             m_orderInfo->estimatedFee = entry->data;
+            m_estimatedFor = asked;
             startDetached(_savePendingOrder());
         }
     }
@@ -291,10 +346,12 @@ QCoro::Task<> BookingCubit::updateRouteStops(SharedRouteStops stops)
         std::optional<QString> currentServiceId;
         if (m_orderInfo->service)
             currentServiceId = m_orderInfo->service->id;
+        m_preparing = true;
         auto loadingServices = _getServiceList(std::move(currentServiceId));
         co_await loadingServices;
         if (!guard)
             co_return;
+        m_preparing = false;
     }
     startDetached(_estimateFee());
     startDetached(_getEta());
@@ -306,7 +363,6 @@ QCoro::Task<> BookingCubit::onSwitchTap()
     if (!m_orderInfo || m_orderInfo->stops().size() <= 2)
         co_return;
     m_orderInfo->path->swapItemsAt(1, 2);
-    _emitCurrentState();
     auto estimating = _estimateFee();
     co_await estimating;
     if (!guard)
@@ -319,7 +375,7 @@ void BookingCubit::setSelectedMethod(const QString &code, const std::optional<QS
 {
     m_selectedPaymentCode = code;
     if (!m_paymentMethods) {
-        startDetached(_getDefaultPaymentMethod());
+        startDetached(_getDefaultPaymentMethod(true));
     } else {
         const bool matchId = methodId && !methodId->isEmpty();
         const auto found =
@@ -328,11 +384,10 @@ void BookingCubit::setSelectedMethod(const QString &code, const std::optional<QS
             });
         if (found != m_paymentMethods->cend() && m_orderInfo) {
             m_orderInfo->paymentMethod = *found;
-            _emitCurrentState();
             startDetached(_estimateFee());
         } else {
             // Fetched again, the methods are matched by the new code without regard to case.
-            startDetached(_getDefaultPaymentMethod());
+            startDetached(_getDefaultPaymentMethod(true));
         }
     }
     startDetached(callKeepingAlive(m_deps.saveLastUsePayment, code));
@@ -345,7 +400,6 @@ void BookingCubit::applyRequest(const QList<SpecialRequest> &requests)
     m_orderInfo->requests = requests;
     if (!requests.isEmpty())
         m_showSpecialRequestTooltip = false;
-    _emitCurrentState();
     startDetached(_estimateFee());
 }
 
@@ -362,6 +416,11 @@ void BookingCubit::updateOrderInfo(std::shared_ptr<OrderInfo> orderInfo)
     if (!orderInfo)
         return;
     m_orderInfo = std::move(orderInfo);
+    // Whoever hands the order over priced it as it stands (the promo list asks with its code).
+    if (m_orderInfo->estimatedFee)
+        m_estimatedFor = m_orderInfo->estimateInputs();
+    else
+        m_estimatedFor.reset();
     _emitCurrentState();
     startDetached(_savePendingOrder());
 }
@@ -382,35 +441,44 @@ void BookingCubit::removeForOtherBookingInfo()
 QCoro::Task<> BookingCubit::onBookTap()
 {
     const OwnerGuard guard(this);
-    const std::shared_ptr<OrderInfo> order = m_orderInfo;
-    if (!order || !order->isValid()) {
-        _trackBookBtnEvent(order ? *order : OrderInfo(), std::nullopt);
+    if (m_creatingOrder)
+        co_return;
+    _dropUnfitEstimate();
+    const std::shared_ptr<OrderInfo> current = m_orderInfo;
+    if (!current || !current->isValid()) {
+        _trackBookBtnEvent(current ? *current : OrderInfo(), std::nullopt);
         co_return;
     }
-    order->setForOtherBookingToPickupStop();
+    const OrderInfo order = current->forCreation();
+    m_creatingOrder = true;
+    _emitCurrentState();
     emit(UILoadingState{true});
     const auto createOrder = m_deps.createOrder;
     const auto deletePendingOrders = m_deps.deletePendingOrders;
-    auto creating = createOrder->call(*order);
+    auto creating = createOrder->call(order);
     const DataState<Order> created = co_await creating;
     // The order exists once created, so the pending copy goes and the analytics are reported
     // even when the screen was closed meanwhile; only the states need the state holder.
     if (guard)
         emit(UILoadingState{false});
     if (created.isSuccess()) {
+        // Book stays busy: this booking is done. The screens hand the order to the host and ask
+        // to be closed only after these calls have gone out.
         const QString orderId = created.data().id;
         if (guard)
-            emit(CreateOrderSuccess{orderId, order->paymentMethod.value_or(PaymentMethod{})});
+            emit(CreateOrderSuccess{orderId, order.paymentMethod.value_or(PaymentMethod{})});
         startDetached(callKeepingAlive(deletePendingOrders));
-        _trackBookBtnEvent(*order, orderId);
-        _trackBookBtnEvent(*order, std::nullopt);
+        _trackBookBtnEvent(order, orderId);
+        _trackBookBtnEvent(order, std::nullopt);
         co_return;
     }
     if (guard) {
+        m_creatingOrder = false;
         if (const ErrorPtr error = created.error())
             emit(UIErrorState{error});
+        _emitCurrentState();
     }
-    _trackBookBtnEvent(*order, std::nullopt);
+    _trackBookBtnEvent(order, std::nullopt);
 }
 
 void BookingCubit::_trackBookBtnEvent(const OrderInfo &order, const std::optional<QString> &orderId)

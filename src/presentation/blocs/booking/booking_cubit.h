@@ -3,8 +3,11 @@
 // from the back end (services, payment methods, estimate, arrival time), applies the user's
 // changes, keeps a pending copy on the device and finally creates the order.
 //
-// Answers are applied in the order they arrive, to the order info as it is then; nothing is
-// cancelled, so a slower, older estimate can overwrite a newer one.
+// Answers are applied in the order they arrive, to the order info as it is then. An estimate fits
+// the order only while the order's priced inputs (service, payment method, promo code, stops,
+// requests) are the ones it was asked for: an answer asked for other inputs is dropped, an
+// estimate that no longer fits is cleared before any state shows it, and Book never creates an
+// order with a price estimated for other inputs.
 
 #include "config/app_config.h"
 #include "core/bloc/cubit.h"
@@ -89,7 +92,8 @@ public:
     // Sets (or, with nothing, clears) the passenger the ride is for; no new estimate.
     void updateForOtherBookingInfo(const std::optional<ForOtherBookingInfo> &info);
     void removeForOtherBookingInfo();
-    // Creates the order when it is valid; reports the Book button to analytics either way.
+    // Creates the order when it is valid; reports the Book button to analytics either way. A press
+    // while an order is being created (or after one was) does nothing at all.
     QCoro::Task<> onBookTap();
     // The ride chooser: the order as it stands priced for every offered service in one request, and
     // the arrival time of a service's nearest driver. Neither emits a state.
@@ -99,6 +103,12 @@ public:
     // the fee and arrival time, which were the old service's, are asked again. Nothing for the
     // current service or one that is not offered.
     QCoro::Task<> chooseService(QString serviceId);
+    // Asks for the price again after it failed: the services and payment methods first when they
+    // are missing (the back end was unreachable), then the estimate and the arrival time. Nothing
+    // while a price is on its way or an order is being created.
+    QCoro::Task<> retryPrice();
+    bool priceComing() const { return m_estimating > 0 || m_preparing; }
+    bool creatingOrder() const { return m_creatingOrder; }
     // GetDriverInfoBookNowSuccess for an answer naming a driver (with an id); otherwise
     // GetDriverInfoBookNowError, with the back end's error record for HTTP failures and an empty
     // one for the rest.
@@ -110,7 +120,13 @@ private:
     QCoro::Task<> _specialRequestSeen();
     void _emitCurrentState();
     QCoro::Task<> _getServiceList(std::optional<QString> preferredServiceId);
-    QCoro::Task<> _getDefaultPaymentMethod();
+    // With `estimateWhenChanged`, a method that changed is priced at once.
+    QCoro::Task<> _getDefaultPaymentMethod(bool estimateWhenChanged = false);
+    // The services (when `fetchServices` or none was chosen yet), the payment methods (when none
+    // were fetched yet), then the estimate, with the price shown as coming throughout.
+    QCoro::Task<> _preparePrice(std::optional<QString> preferredServiceId, bool fetchServices);
+    // Clears an estimate that no longer fits the order's inputs.
+    void _dropUnfitEstimate();
     QCoro::Task<> _estimateFee();
     QCoro::Task<> _getEta();
     QCoro::Task<> _savePendingOrder();
@@ -122,6 +138,11 @@ private:
     QList<ServiceProvider> m_services;
     std::optional<QString> m_selectedPaymentCode;
     bool m_showSpecialRequestTooltip = true;
+    // The inputs the order's estimate was asked for; nothing without an estimate.
+    std::optional<EstimateInputs> m_estimatedFor;
+    int m_estimating = 0;     // estimates asked and not answered
+    bool m_preparing = false; // the start or a retry is fetching what the price needs
+    bool m_creatingOrder = false;
 };
 
 } // namespace corvela

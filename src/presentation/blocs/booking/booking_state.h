@@ -22,6 +22,10 @@ struct BookingState
 {
     std::shared_ptr<OrderInfo> orderInfo; // null before the booking started
     bool showSpecialRequestTooltip = true;
+    // A price for the order as it is now is on its way (the start, a retry or an estimate).
+    bool priceComing = false;
+    // The order is being created: Book is busy and another press does nothing.
+    bool creatingOrder = false;
 
     bool operator==(const BookingState &) const { return false; }
 };

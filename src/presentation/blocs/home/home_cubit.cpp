@@ -96,7 +96,8 @@ void HomeCubit::_handleCreateOrderRequest(const CreateOrderRequest &request)
 {
     if (request.promoCode)
         m_deps.appConfig->promoCode = request.promoCode; // the next booking takes it
-    emit(HasCreateOrderRequestState{request.path});
+    if (!request.refused)
+        emit(HasCreateOrderRequestState{request.path});
 }
 
 } // namespace corvela

@@ -463,10 +463,34 @@ Rectangle {
                             Text {
                                 anchors.right: parent.right
                                 text: page.panel.feeText
-                                color: page.panel.feeIsError ? Theme.errorText : Theme.darkBlue
+                                color: page.panel.feeIsError ? Theme.errorText
+                                                             : page.panel.feeComing ? Theme.subtleText : Theme.darkBlue
                                 font.family: Theme.fontFamily
-                                font.pixelSize: Theme.textSize(page.panel.feeIsError ? 14 : 18)
-                                font.bold: true
+                                font.pixelSize: Theme.textSize(page.panel.feeIsError || page.panel.feeComing ? 14 : 18)
+                                font.bold: !page.panel.feeComing
+                            }
+                            // Without a price: ask for it again.
+                            Item {
+                                anchors.right: parent.right
+                                visible: page.panel.feeIsError
+                                width: Math.max(44, retryFeeText.implicitWidth)
+                                height: Math.max(44, retryFeeText.implicitHeight)
+                                Accessible.role: Accessible.Button
+                                Accessible.name: retryFeeText.text
+                                Text {
+                                    id: retryFeeText
+                                    anchors.right: parent.right
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: Shell.localization.tr("retry_fee")
+                                    color: Theme.primary
+                                    font.underline: true
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: Theme.textSize(14)
+                                }
+                                MouseArea {
+                                    anchors.fill: parent
+                                    onClicked: page.panel.tapFee()
+                                }
                             }
                         }
                     }
@@ -565,8 +589,9 @@ Rectangle {
                                 id: book
                                 width: page.panel.showZentap && !buttons.stacked
                                        ? buttons.width - buttons.spacing - zentap.width : buttons.width
-                                title: Shell.localization.tr("book_now")
+                                title: Shell.localization.tr(page.panel.bookBusy ? "booking_order" : "book_now")
                                 enabled: page.panel.bookEnabled
+                                busy: page.panel.bookBusy
                                 onTapped: page.panel.book()
                             }
                         }

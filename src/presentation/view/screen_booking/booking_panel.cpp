@@ -10,6 +10,8 @@
 #include "utils/analytics/analytics_events.h"
 #include "utils/number_utils.h"
 
+#include <utility>
+
 namespace corvela {
 
 BookingPanel::BookingPanel(ScreenContext context, std::shared_ptr<BookingCubit> cubit, QObject *parent)
@@ -53,6 +55,9 @@ BookingPanel::View BookingPanel::viewOf(const BookingState &state) const
         if (fee->subtotalPrice != fee->totalPrice && fee->subtotalPrice > 0)
             view.subtotalText = NumberUtils::formatCurrency(double(fee->subtotalPrice), fee->currency);
         view.feeText = NumberUtils::formatCurrency(fee->totalPrice, fee->currency);
+    } else if (state.priceComing) {
+        view.feeText = m_context.tr(QStringLiteral("estimating_fee"));
+        view.feeComing = true;
     } else {
         view.feeText = m_context.tr(QStringLiteral("estimage_fee_error"));
         view.feeIsError = true;
@@ -88,7 +93,9 @@ BookingPanel::View BookingPanel::viewOf(const BookingState &state) const
     }
 
     view.showZentap = !order->forOtherBooking;
-    view.bookEnabled = order->isValid();
+    view.bookBusy = state.creatingOrder;
+    // Busy, Book still takes the press (and ignores it), so the button does not flicker grey.
+    view.bookEnabled = order->isValid() || state.creatingOrder;
     return view;
 }
 
@@ -134,6 +141,7 @@ void BookingPanel::tapPromo()
 QCoro::Task<> BookingPanel::openPromoList(OrderInfo copy)
 {
     QPointer self(this);
+    const Hold hold(*this);
     auto choosing = m_context.navigator().pushFor<OrderInfo>(RouteNames::promoCodeList, QVariant::fromValue(copy));
     const std::optional<OrderInfo> applied = co_await choosing;
     if (!self)
@@ -221,9 +229,32 @@ void BookingPanel::tapZentap()
     m_context.navigator().open(RouteNames::inputCode, QVariant::fromValue(InputCodeArguments{order}));
 }
 
+void BookingPanel::tapFee()
+{
+    if (m_view.feeIsError)
+        startDetached(m_cubit->retryPrice());
+}
+
 void BookingPanel::book()
 {
+    if (m_holds > 0) {
+        m_bookWaiting = true;
+        return;
+    }
     startDetached(m_cubit->onBookTap());
+}
+
+void BookingPanel::holdBooking()
+{
+    ++m_holds;
+}
+
+void BookingPanel::releaseBooking()
+{
+    if (m_holds > 0)
+        --m_holds;
+    if (m_holds == 0 && std::exchange(m_bookWaiting, false))
+        startDetached(m_cubit->onBookTap());
 }
 
 } // namespace corvela

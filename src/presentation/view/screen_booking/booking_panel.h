@@ -8,6 +8,7 @@
 #include "presentation/view/screen_context.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QProperty>
 #include <QtQml/qqmlregistration.h>
 
@@ -30,9 +31,11 @@ class BookingPanel : public QObject
     Q_PROPERTY(bool showDot READ showDot NOTIFY changed)
     // The subtotal struck through; empty when it is not shown.
     Q_PROPERTY(QString subtotalText READ subtotalText NOTIFY changed)
-    // The total, or "estimage_fee_error" (then `feeIsError`) without an estimate.
+    // The total; "estimating_fee" while a price is on its way; "estimage_fee_error" (then
+    // `feeIsError`, and tapping the fee asks again) when there is none.
     Q_PROPERTY(QString feeText READ feeText NOTIFY changed)
     Q_PROPERTY(bool feeIsError READ feeIsError NOTIFY changed)
+    Q_PROPERTY(bool feeComing READ feeComing NOTIFY changed)
     // The promo code in capitals, or "add_promotion" in capitals.
     Q_PROPERTY(QString promoText READ promoText NOTIFY changed)
     Q_PROPERTY(bool promoRejected READ promoRejected NOTIFY changed)
@@ -48,6 +51,8 @@ class BookingPanel : public QObject
     // Hidden while the ride is booked for someone else; Book then takes the whole row.
     Q_PROPERTY(bool showZentap READ showZentap NOTIFY changed)
     Q_PROPERTY(bool bookEnabled READ bookEnabled NOTIFY changed)
+    // The order is being created: Book shows it is busy, and a press does nothing.
+    Q_PROPERTY(bool bookBusy READ bookBusy NOTIFY changed)
 
 public:
     BookingPanel(ScreenContext context, std::shared_ptr<BookingCubit> cubit, QObject *parent = nullptr);
@@ -64,6 +69,7 @@ public:
     QString subtotalText() const { return m_view.subtotalText; }
     QString feeText() const { return m_view.feeText; }
     bool feeIsError() const { return m_view.feeIsError; }
+    bool feeComing() const { return m_view.feeComing; }
     QString promoText() const { return m_view.promoText; }
     bool promoRejected() const { return m_view.promoRejected; }
     bool hasPayment() const { return m_view.hasPayment; }
@@ -76,6 +82,7 @@ public:
     QString tooltipAction() const { return m_view.tooltipAction; }
     bool showZentap() const { return m_view.showZentap; }
     bool bookEnabled() const { return m_view.bookEnabled; }
+    bool bookBusy() const { return m_view.bookBusy; }
 
     // The service row: the ride chooser, with every offered service's price and arrival time.
     Q_INVOKABLE void tapService();
@@ -88,7 +95,33 @@ public:
     // The tooltip's action: one request is applied at once; several open the sheet.
     Q_INVOKABLE void tapTooltipAction();
     Q_INVOKABLE void tapZentap();
+    // The fee after a failed price: asks for it again.
+    Q_INVOKABLE void tapFee();
     Q_INVOKABLE void book();
+    // While a screen opened from the booking is handing its result back (the passenger form, the
+    // promo list, route editing), Book waits for that result, so it books what the rider chose.
+    void holdBooking();
+    void releaseBooking();
+    // Holds Book for its lifetime (a coroutine waiting for a screen's result keeps one).
+    class Hold
+    {
+    public:
+        explicit Hold(BookingPanel &panel)
+            : m_panel(&panel)
+        {
+            panel.holdBooking();
+        }
+        ~Hold()
+        {
+            if (m_panel)
+                m_panel->releaseBooking();
+        }
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        QPointer<BookingPanel> m_panel;
+    };
 
 Q_SIGNALS:
     void changed();
@@ -105,6 +138,7 @@ private:
         QString subtotalText;
         QString feeText;
         bool feeIsError = false;
+        bool feeComing = false;
         QString promoText;
         bool promoRejected = false;
         bool hasPayment = false;
@@ -117,6 +151,7 @@ private:
         QString tooltipAction;
         bool showZentap = false;
         bool bookEnabled = false;
+        bool bookBusy = false;
         bool operator==(const View &) const = default;
     };
 
@@ -131,6 +166,8 @@ private:
     ScreenContext m_context;
     std::shared_ptr<BookingCubit> m_cubit;
     View m_view;
+    int m_holds = 0;
+    bool m_bookWaiting = false;
 };
 
 } // namespace corvela

@@ -5,7 +5,7 @@
 #include "core/async/detached.h"
 #include "core/extensions/overloaded.h"
 #include "core/geometry/geo_math.h"
-#include "platform_channel/platform_channel.h"
+#include "presentation/view/screen_booking/report_created_order.h"
 #include "utils/analytics/analytics_events.h"
 #include "utils/logger.h"
 #include "utils/map_util.h"
@@ -152,10 +152,7 @@ void BookingScreen::onState(const BookingCubitState &state)
                        clearRouteLine();
                    },
                    [this](const GetOrderDetailSuccess &detail) { startBooking(detail.orderDetail.path); },
-                   [this](const CreateOrderSuccess &created) {
-                       startDetached(PlatformChannel::onCreateOrderSuccess(created.orderId, created.paymentMethod));
-                       m_context.closeModule();
-                   },
+                   [this](const CreateOrderSuccess &created) { reportCreatedOrder(m_context, created); },
                    [this](const PickupLocationNotSupport &) {
                        QPointer self(this);
                        m_context.showServiceNotSupportDialog([self] {
@@ -306,6 +303,7 @@ void BookingScreen::tapPassenger()
 QCoro::Task<> BookingScreen::choosePassenger(std::optional<ForOtherBookingInfo> current)
 {
     QPointer self(this);
+    const BookingPanel::Hold hold(m_panel);
     const QVariant argument = current ? QVariant::fromValue(*current) : QVariant();
     auto choosing = m_context.navigator().pushFor<ForOtherBookingInfo>(RouteNames::forOtherBooking, argument);
     const std::optional<ForOtherBookingInfo> chosen = co_await choosing;
@@ -361,6 +359,7 @@ void BookingScreen::switchStops()
 QCoro::Task<> BookingScreen::editStops(QList<std::optional<RouteStop>> stops, int index)
 {
     QPointer self(this);
+    const BookingPanel::Hold hold(m_panel);
     AddLocationArguments arguments;
     arguments.routeStops = std::move(stops);
     arguments.index = index;

@@ -47,7 +47,11 @@ void ScreenForOtherBooking::editName(const QString &text)
 void ScreenForOtherBooking::editPhone(const QString &text)
 {
     static const QRegularExpression allowed(phoneCharacters());
-    setPhone(FilteringTextInputFormatter::filter(text, allowed).left(phoneMaxLength));
+    const QString phone = FilteringTextInputFormatter::filter(text, allowed).left(phoneMaxLength);
+    // A rejected key leaves the number as it was: nothing to check again.
+    if (phone == m_phone.value())
+        return;
+    setPhone(phone);
 }
 
 void ScreenForOtherBooking::setPhone(const QString &phone)

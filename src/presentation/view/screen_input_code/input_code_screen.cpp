@@ -3,7 +3,7 @@
 #include "config/settings.h"
 #include "core/async/detached.h"
 #include "core/extensions/overloaded.h"
-#include "platform_channel/platform_channel.h"
+#include "presentation/view/screen_booking/report_created_order.h"
 #include "presentation/view/screen_input_code/driver_info_bottom_sheet.h"
 #include "presentation/widget/filtering_text_input_formatter.h"
 #include "presentation/widget/primary_dialog.h"
@@ -109,11 +109,8 @@ void InputCodeScreen::onState(const BookingCubitState &state)
                        m_description =
                            text && !text->isEmpty() ? *text : m_context.tr(QStringLiteral("something_went_wrong"));
                    },
-                   [this](const CreateOrderSuccess &created) {
-                       // The order exists: the host hears of it, and the module hands control back.
-                       startDetached(PlatformChannel::onCreateOrderSuccess(created.orderId, created.paymentMethod));
-                       m_context.closeModule();
-                   },
+                   // The order exists: the host hears of it, and the module hands control back.
+                   [this](const CreateOrderSuccess &created) { reportCreatedOrder(m_context, created); },
                    [this](const UIErrorState &failed) { showErrorDialog(failed.error); },
                    [this](const BookingState &) {
                        if (m_orderInfo)

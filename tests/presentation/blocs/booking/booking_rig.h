@@ -199,6 +199,10 @@ struct BookingRig
                 if (info->eta)
                     parts.append(QStringLiteral("eta"));
             }
+            if (booking->priceComing)
+                parts.append(QStringLiteral("coming"));
+            if (booking->creatingOrder)
+                parts.append(QStringLiteral("creating"));
             return parts.join(QLatin1Char(' '));
         }
         if (const auto *feeError = std::get_if<EstimatedFeeError>(&state))

@@ -1,6 +1,7 @@
 // The booking state holder driven through stand-in use cases, where the content and the timing
 // of every answer must be exact: the emitted sequences, what re-estimates, the payment matching,
-// the pending copy, booking, the driver lookup, and answers arriving out of order.
+// the pending copy, booking, the driver lookup, and answers arriving out of order or for inputs the
+// order no longer has.
 
 #include "core/async/detached.h"
 #include "data/datasources/remote/http_client_error.h"
@@ -73,13 +74,15 @@ private Q_SLOTS:
 
         QCoro::waitFor(rig.cubit->init(stops));
 
+        // The price is shown as coming from the first state until the estimate has answered.
         const QStringList expected{
             QStringLiteral("initial"),
-            QStringLiteral("booking"),
+            QStringLiteral("booking coming"),
             QStringLiteral("loading on"),
             QStringLiteral("loading off"),
-            QStringLiteral("booking service"),
-            QStringLiteral("booking service payment"),
+            QStringLiteral("booking service coming"),
+            QStringLiteral("booking service payment coming"),
+            QStringLiteral("booking service payment coming"),
             QStringLiteral("loading on"),
             QStringLiteral("loading off"),
             QStringLiteral("booking service payment fee"),
@@ -123,7 +126,8 @@ private Q_SLOTS:
         rig.log.clear();
         QCoro::waitFor(rig.cubit->onBookTap());
         QCOMPARE(rig.log,
-                 (QStringList{QStringLiteral("loading on"), QStringLiteral("loading off"), QStringLiteral("created")}));
+                 (QStringList{QStringLiteral("booking service payment fee eta creating"), QStringLiteral("loading on"),
+                              QStringLiteral("loading off"), QStringLiteral("created")}));
         const auto created = std::get<CreateOrderSuccess>(rig.cubit->state());
         QCOMPARE(created.orderId, QStringLiteral("order-1"));
         QCOMPARE(created.paymentMethod.code, QStringLiteral("CASH"));
@@ -248,13 +252,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("outcome");
         QTest::addColumn<QStringList>("expected");
 
-        const QStringList ok{QStringLiteral("initial"), QStringLiteral("booking"), QStringLiteral("loading on"),
+        const QStringList ok{QStringLiteral("initial"), QStringLiteral("booking coming"), QStringLiteral("loading on"),
                              QStringLiteral("loading off")};
         QTest::newRow("no service at the pickup") << "empty" << (ok + QStringList{QStringLiteral("not supported")});
         QTest::newRow("failure with error") << "error" << (ok + QStringList{QStringLiteral("error")});
         QTest::newRow("failure without error") << "silent" << ok;
         QTest::newRow("no stops") << "no stops"
-                                  << QStringList{QStringLiteral("initial"), QStringLiteral("booking"),
+                                  << QStringList{QStringLiteral("initial"), QStringLiteral("booking coming"),
                                                  QStringLiteral("error")};
     }
 
@@ -277,7 +281,8 @@ private Q_SLOTS:
         QCoro::waitFor(
             rig.cubit->init(outcome == QLatin1String("no stops") ? std::make_shared<QList<RouteStop>>() : route()));
 
-        // Without a service there is nothing to estimate or time: only the current state again.
+        // Without a service there is nothing to estimate or time: only the current state again, with
+        // no price on its way any more.
         QCOMPARE(rig.log, expected + QStringList{QStringLiteral("booking")});
         QCOMPARE(rig.estimate->asks.size(), 0);
         QCOMPARE(rig.getEta->asks.size(), 0);
@@ -302,18 +307,19 @@ private Q_SLOTS:
         QTest::newRow("code only: first with the code") << false << "CARD"
                                                         << ""
                                                         << "k1" << 0 << 1;
+        // A method that changed is priced: the price of the one before does not fit it.
         QTest::newRow("other case: fetched again, matched without case, last wins") << false << "wallet"
                                                                                     << ""
-                                                                                    << "w2" << 1 << 0;
+                                                                                    << "w2" << 1 << 1;
         QTest::newRow("unknown method id: fetched again, matched by code") << false << "CARD"
                                                                            << "k9"
-                                                                           << "k2" << 1 << 0;
+                                                                           << "k2" << 1 << 1;
         QTest::newRow("unknown code: fetched again, previous choice stays") << false << "BANK"
                                                                             << ""
                                                                             << "c1" << 1 << 0;
-        QTest::newRow("no methods yet: fetched") << true << "WALLET"
-                                                 << ""
-                                                 << "w2" << 1 << 0;
+        QTest::newRow("no methods yet: fetched, then priced") << true << "WALLET"
+                                                              << ""
+                                                              << "w2" << 1 << 1;
     }
 
     void selectedPaymentMethod()
@@ -348,6 +354,9 @@ private Q_SLOTS:
         QCOMPARE(rig.cubit->selectedPaymentCode(), std::optional<QString>(code));
         QCOMPARE(rig.saveLastPayment->asks, QList<QString>{code}); // stored whatever happened
         QCOMPARE(rig.log.last(), QStringLiteral("booking service payment fee eta"));
+        // Bookable with the price of the method chosen.
+        QVERIFY(rig.order().isValid());
+        QCOMPARE(rig.estimate->asks.last().paymentMethod->methodId, optionalText(expectedMethodId));
     }
 
     void whatReestimates_data()
@@ -462,7 +471,9 @@ private Q_SLOTS:
         QTest::addColumn<double>("expectedFee"); // -1: no estimate
         QTest::addColumn<int>("saves");
 
-        const QStringList cycle{QStringLiteral("loading on"), QStringLiteral("loading off")};
+        // The estimate starts by showing the price as coming (the fee asked for the same inputs stays).
+        const QStringList cycle{QStringLiteral("booking service payment fee eta coming"), QStringLiteral("loading on"),
+                                QStringLiteral("loading off")};
         const QString current = QStringLiteral("booking service payment fee eta");
         QTest::newRow("entry of the service") << "fee" << (cycle + QStringList{current}) << 30000.0 << 1;
         QTest::newRow("no entry of the service") << "other service" << (cycle + QStringList{current}) << 25000.0 << 0;
@@ -472,8 +483,8 @@ private Q_SLOTS:
                                                                      QStringLiteral("booking service payment eta")})
                                              << -1.0 << 0;
         QTest::newRow("failure with error")
-            << "failure" << (cycle + QStringList{QStringLiteral("error")}) << 25000.0 << 0;
-        QTest::newRow("failure without error") << "silent failure" << cycle << 25000.0 << 0;
+            << "failure" << (cycle + QStringList{QStringLiteral("error"), current}) << 25000.0 << 0;
+        QTest::newRow("failure without error") << "silent failure" << (cycle + QStringList{current}) << 25000.0 << 0;
     }
 
     void estimateAnswers()
@@ -532,17 +543,132 @@ private Q_SLOTS:
         QCOMPARE(rig.savePending->asks[2].totalPrice, 31000.0);
     }
 
-    void estimateAppliesToTheServiceAtArrival()
+    void answersAskedForOtherInputsAreDropped_data()
     {
+        QTest::addColumn<QString>("change"); // what changes while the first estimate runs
+        QTest::newRow("requests") << "requests";
+        QTest::newRow("service") << "service";
+    }
+
+    void answersAskedForOtherInputsAreDropped()
+    {
+        QFETCH(QString, change);
         BookingRig rig;
         QCoro::waitFor(rig.cubit->init(route()));
+        QTRY_COMPARE(rig.savePending->asks.size(), qsizetype(1));
         rig.estimate->clearAnswers();
         rig.estimate->answer(DataState<QList<EstimatedFeeData>>::success(
                                  {feeEntry(QStringLiteral("bike"), 31000), feeEntry(QStringLiteral("car"), 45000)}),
-                             50ms);
+                             60ms);
+        rig.estimate->succeed({feeEntry(QStringLiteral("bike"), 32000), feeEntry(QStringLiteral("car"), 46000)});
+        SpecialRequest helmet;
+        helmet.id = QStringLiteral("helmet");
+        helmet.serviceId = QStringLiteral("bike");
+        rig.cubit->applyRequest({helmet}); // asked with the helmet, answered late
+        if (change == QLatin1String("requests")) {
+            rig.cubit->applyRequest({}); // asked without it, answered at once
+            QCOMPARE(rig.order().estimatedFee->totalPrice, 32000.0);
+        } else {
+            rig.order().service = service(QStringLiteral("car")); // changed under the running estimate
+        }
+        QTest::qWait(120);
+        // The late answer priced what the order no longer is: it neither shows nor is stored.
+        if (change == QLatin1String("requests")) {
+            QCOMPARE(rig.order().estimatedFee->totalPrice, 32000.0);
+            QCOMPARE(rig.savePending->asks.size(), qsizetype(2));
+        } else {
+            rig.cubit->updateForOtherBookingInfo(std::nullopt); // any state drops the bike's price
+            QVERIFY(!rig.order().estimatedFee);
+            QCOMPARE(rig.savePending->asks.size(), qsizetype(1));
+        }
+        QCOMPARE(rig.log.last().contains(QStringLiteral("coming")), false);
+    }
+
+    void promoRemovedWhileThePriceFailsBooksNothingUntilPricedAgain()
+    {
+        FakeHost host;
+        host.answer(QStringLiteral("trackEvent"), QVariant());
+        BookingRig rig;
+        rig.config->promoCode = QStringLiteral("HALF");
+        rig.estimate->clearAnswers();
+        EstimatedFee discounted = fee(12500);
+        discounted.totalPay = 12500;
+        rig.estimate->succeed({EstimatedFeeData{QStringLiteral("bike"), discounted, std::nullopt}});
+        QCoro::waitFor(rig.cubit->init(route()));
+        rig.estimate->clearAnswers();
+        rig.estimate->fail(std::make_shared<PlainError>(QStringLiteral("down")));
+        rig.log.clear();
+
         rig.cubit->removePromoCode();
-        rig.order().service = service(QStringLiteral("car")); // changed while the estimate runs
-        QTRY_COMPARE(rig.order().estimatedFee->totalPrice, 45000.0);
+
+        // At once the state carries no code and no price asked with it; the failure says so.
+        QCOMPARE(rig.log, (QStringList{QStringLiteral("booking service payment eta coming"),
+                                       QStringLiteral("loading on"), QStringLiteral("loading off"),
+                                       QStringLiteral("error"), QStringLiteral("booking service payment eta")}));
+        const auto shown = std::get<BookingState>(rig.cubit->state());
+        QVERIFY(!shown.orderInfo->promoCode);
+        QVERIFY(!shown.orderInfo->estimatedFee);
+        QCoro::waitFor(rig.cubit->onBookTap());
+        QCOMPARE(rig.createOrder->asks.size(), 0);
+
+        // Asked again, the price is the one without the code, and that is what is booked.
+        rig.estimate->clearAnswers();
+        EstimatedFee full = fee(25000);
+        full.totalPay = 25000;
+        rig.estimate->succeed({EstimatedFeeData{QStringLiteral("bike"), full, std::nullopt}});
+        QCoro::waitFor(rig.cubit->retryPrice());
+        QCOMPARE(rig.estimate->asks.last().promoCode, std::nullopt);
+        QCoro::waitFor(rig.cubit->onBookTap());
+        QCOMPARE(rig.createOrder->asks.size(), 1);
+        QCOMPARE(rig.createOrder->asks[0].promoCode, std::nullopt);
+        QCOMPARE(rig.createOrder->asks[0].estimatedFee->totalPay, std::optional<double>(25000));
+    }
+
+    void retryFetchesWhatThePriceLacks_data()
+    {
+        QTest::addColumn<QString>("failedAtStart");
+        QTest::addColumn<int>("serviceFetches"); // by the retry
+        QTest::addColumn<int>("methodFetches");
+        QTest::newRow("services (back end unreachable)") << "services" << 1 << 0;
+        QTest::newRow("payment methods") << "methods" << 0 << 1;
+        QTest::newRow("estimate") << "estimate" << 0 << 0;
+    }
+
+    void retryFetchesWhatThePriceLacks()
+    {
+        QFETCH(QString, failedAtStart);
+        QFETCH(int, serviceFetches);
+        QFETCH(int, methodFetches);
+        BookingRig rig;
+        const auto unreachable = std::make_shared<PlainError>(QStringLiteral("unreachable"));
+        if (failedAtStart == QLatin1String("services")) {
+            rig.getServices->clearAnswers();
+            rig.getServices->fail(unreachable);
+            rig.getServices->succeed(services({QStringLiteral("bike")}));
+        } else if (failedAtStart == QLatin1String("methods")) {
+            rig.getPayments->clearAnswers();
+            rig.getPayments->fail(unreachable);
+            rig.getPayments->succeed({method(QStringLiteral("CASH"), QStringLiteral("cash-1"), true)});
+        } else {
+            rig.estimate->clearAnswers();
+            rig.estimate->fail(unreachable);
+            rig.estimate->succeed({feeEntry(QStringLiteral("bike"), 25000)});
+        }
+        QCoro::waitFor(rig.cubit->init(route()));
+        QVERIFY(!rig.order().isValid());
+        QVERIFY(!rig.log.last().contains(QStringLiteral("coming")));
+        const qsizetype services = rig.getServices->asks.size();
+        const int methods = rig.getPayments->asks;
+
+        rig.log.clear();
+        QCoro::waitFor(rig.cubit->retryPrice());
+        // Its first state shows the price as coming.
+        QVERIFY(rig.log.filter(QStringLiteral("booking")).first().contains(QStringLiteral("coming")));
+
+        QCOMPARE(rig.getServices->asks.size() - services, qsizetype(serviceFetches));
+        QCOMPARE(rig.getPayments->asks - methods, methodFetches);
+        QVERIFY(rig.order().isValid());
+        QCOMPARE(rig.log.last(), QStringLiteral("booking service payment fee eta"));
     }
 
     void chooseService()
@@ -631,14 +757,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("creations");
         QTest::addColumn<int>("deletions");
 
-        const QStringList cycle{QStringLiteral("loading on"), QStringLiteral("loading off")};
+        const QString current = QStringLiteral("booking service payment fee eta");
+        const QStringList cycle{current + QStringLiteral(" creating"), QStringLiteral("loading on"),
+                                QStringLiteral("loading off")};
         QTest::newRow("created") << "ok" << (cycle + QStringList{QStringLiteral("created")})
                                  << QStringList{kBookBtnCreated, kBookBtn} << 1 << 1;
         QTest::newRow("rejected promo code") << "rejected promo" << QStringList() << QStringList{kBookBtn} << 0 << 0;
         QTest::newRow("no order yet") << "no order" << QStringList() << QStringList() << 0 << 0;
         QTest::newRow("failure with error")
-            << "failure" << (cycle + QStringList{QStringLiteral("error")}) << QStringList{kBookBtn} << 1 << 0;
-        QTest::newRow("failure without error") << "silent failure" << cycle << QStringList{kBookBtn} << 1 << 0;
+            << "failure" << (cycle + QStringList{QStringLiteral("error"), current}) << QStringList{kBookBtn} << 1 << 0;
+        QTest::newRow("failure without error")
+            << "silent failure" << (cycle + QStringList{current}) << QStringList{kBookBtn} << 1 << 0;
     }
 
     void book()
@@ -684,9 +813,52 @@ private Q_SLOTS:
             const RouteStop &pickup = rig.createOrder->asks[0].stops().at(0);
             QCOMPARE(pickup.name, std::optional<QString>(QStringLiteral("Lan")));
             QCOMPARE(pickup.mobile, std::optional<QString>(QStringLiteral("0907")));
+            // ... in the order sent only: the booking's own pickup still carries the user's.
+            QCOMPARE(rig.order().stops().at(0).name, std::optional<QString>(QStringLiteral("Minh")));
+        }
+        if (situation.contains(QLatin1String("failure"))) {
+            // The passenger removed after the failure does not ride with the next order.
+            rig.createOrder->clearAnswers();
+            rig.createOrder->succeed(Order{QStringLiteral("order-10"), std::nullopt});
+            rig.cubit->removeForOtherBookingInfo();
+            QCoro::waitFor(rig.cubit->onBookTap());
+            QCOMPARE(rig.createOrder->asks.size(), 2);
+            QCOMPARE(rig.createOrder->asks[1].stops().at(0).name, std::optional<QString>(QStringLiteral("Minh")));
+            QCOMPARE(rig.createOrder->asks[1].stops().at(0).mobile,
+                     std::optional<QString>(QStringLiteral("0901234567")));
         }
         if (situation == QLatin1String("no order")) // the event cannot be built without a route
             QCOMPARE(logs.errors.size(), 1);
+    }
+
+    void pressesWhileCreatingDoNothing()
+    {
+        FakeHost host;
+        host.answer(QStringLiteral("trackEvent"), QVariant());
+        BookingRig rig;
+        rig.createOrder->clearAnswers();
+        rig.createOrder->fail(std::make_shared<PlainError>(QStringLiteral("busy")), 50ms);
+        rig.createOrder->answer(DataState<Order>::success(Order{QStringLiteral("order-2"), std::nullopt}), 50ms);
+        QCoro::waitFor(rig.cubit->init(route()));
+
+        // Pressed twice while the first creation runs: one creation, one report.
+        startDetached(rig.cubit->onBookTap());
+        QVERIFY(rig.cubit->creatingOrder());
+        startDetached(rig.cubit->onBookTap());
+        QTRY_VERIFY(!rig.cubit->creatingOrder());
+        QCOMPARE(rig.createOrder->asks.size(), 1);
+        QCOMPARE(trackedActions(host), QStringList{kBookBtn});
+
+        // After the failure Book works again; once created, it never books again.
+        startDetached(rig.cubit->onBookTap());
+        startDetached(rig.cubit->onBookTap());
+        QTRY_VERIFY(std::holds_alternative<CreateOrderSuccess>(rig.cubit->state()));
+        QCoro::waitFor(rig.cubit->onBookTap());
+        QTest::qWait(70);
+        QCOMPARE(rig.createOrder->asks.size(), 2);
+        QCOMPARE(rig.log.count(QStringLiteral("created")), 1);
+        QCOMPARE(trackedActions(host), (QStringList{kBookBtn, kBookBtnCreated, kBookBtn}));
+        QVERIFY(rig.cubit->creatingOrder());
     }
 
     void driverLookup_data()

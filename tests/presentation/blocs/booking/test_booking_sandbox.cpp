@@ -75,11 +75,12 @@ private Q_SLOTS:
 
         QCOMPARE(log, (QStringList{
                           QStringLiteral("initial"),
-                          QStringLiteral("booking"),
+                          QStringLiteral("booking coming"),
                           QStringLiteral("loading on"),
                           QStringLiteral("loading off"),
-                          QStringLiteral("booking service"),
-                          QStringLiteral("booking service payment"),
+                          QStringLiteral("booking service coming"),
+                          QStringLiteral("booking service payment coming"),
+                          QStringLiteral("booking service payment coming"),
                           QStringLiteral("loading on"),
                           QStringLiteral("loading off"),
                           QStringLiteral("booking service payment fee"),
@@ -100,7 +101,8 @@ private Q_SLOTS:
         log.clear();
         QCoro::waitFor(cubit->onBookTap());
         QCOMPARE(log,
-                 (QStringList{QStringLiteral("loading on"), QStringLiteral("loading off"), QStringLiteral("created")}));
+                 (QStringList{QStringLiteral("booking service payment fee eta creating"), QStringLiteral("loading on"),
+                              QStringLiteral("loading off"), QStringLiteral("created")}));
         const auto created = std::get<CreateOrderSuccess>(cubit->state());
         QVERIFY(!created.orderId.isEmpty());
         QCOMPARE(created.paymentMethod.code, QStringLiteral("CASH"));

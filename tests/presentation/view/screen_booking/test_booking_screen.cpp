@@ -377,7 +377,7 @@ private Q_SLOTS:
         QVERIFY(!s.panel().bookEnabled());
     }
 
-    void rejectedPromoIsToldOnEveryBookingState()
+    void rejectedPromoIsToldOnceWhileShown()
     {
         Opened s;
         s.fakes.config->promoCode = QStringLiteral("late50");
@@ -385,11 +385,11 @@ private Q_SLOTS:
         s.fakes.estimate->succeed(
             {EstimatedFeeData{QStringLiteral("bike"), fee(25000, QStringLiteral("expired")), std::nullopt}});
         QVERIFY(s.openWith(route(2)));
-        // Booking states since the estimate: the estimate's and the arrival time's.
-        QCOMPARE(s.toastCount(), 2);
+        // Told on every booking state, but not queued again while it is shown.
+        QCOMPARE(s.toastCount(), 1);
         QCOMPARE(s.rig.toasts().current()->message, QStringLiteral("This promo code can't be used for this trip"));
         s.cubit->updateForOtherBookingInfo(std::nullopt);
-        QCOMPARE(s.toastCount(), 3);
+        QCOMPARE(s.toastCount(), 1);
 
         QVERIFY(s.panel().promoRejected());
         QCOMPARE(s.panel().promoText(), QStringLiteral("LATE50"));
@@ -424,15 +424,78 @@ private Q_SLOTS:
     {
         Opened s;
         s.rig.host().answer(QStringLiteral("onCreateOrderSuccess"), QVariant());
+        s.rig.host().answer(QStringLiteral("trackEvent"), QVariant());
+        s.fakes.createOrder->clearAnswers();
+        s.fakes.createOrder->succeed(Order{QStringLiteral("order-1"), std::nullopt}, 30ms);
         QVERIFY(s.openWith(route(2)));
         QVERIFY(s.panel().bookEnabled());
         s.panel().book();
+        // Book is busy while the order is created; pressing it again does nothing.
+        QVERIFY(s.panel().bookBusy());
+        QVERIFY(s.panel().bookEnabled());
+        s.panel().book();
         QTRY_COMPARE(s.rig.host().closeRequests, 1);
+        QTest::qWait(20);
+        QCOMPARE(s.fakes.createOrder->asks.size(), 1);
         const auto reports = s.rig.host().callsOf(QStringLiteral("onCreateOrderSuccess"));
         QCOMPARE(reports.size(), 1);
         QVERIFY(reports.first().arguments.toString().contains(QStringLiteral("order-1")));
+        // Every call of the booking came before the close request, in this order (a host may
+        // destroy the module as soon as it is asked to close).
+        const QList<FakeHost::Call> &calls = s.rig.host().calls;
+        QCOMPARE(s.rig.host().callsAtClose, int(calls.size()));
+        QStringList last;
+        for (qsizetype i = calls.size() - 3; i < calls.size(); ++i)
+            last.append(
+                calls[i].method + QLatin1Char(' ') +
+                (calls[i].method == QLatin1String("trackEvent")
+                     ? QString::fromStdString(
+                           Json::parse(calls[i].arguments.toString().toStdString()).at("action").get<std::string>())
+                     : QString()));
+        QCOMPARE(last, (QStringList{QStringLiteral("onCreateOrderSuccess "),
+                                    QStringLiteral("trackEvent Tindro_PlaceOrder_book_btn_created"),
+                                    QStringLiteral("trackEvent Tindro_PlaceOrder_book_btn")}));
         // No loading indicator on this screen.
         QVERIFY(!s.rig.names().contains(QStringLiteral("dialog/loading")));
+    }
+
+    void feeSaysItIsComingThenOffersToAskAgain()
+    {
+        Opened s;
+        s.fakes.estimate->clearAnswers();
+        s.fakes.estimate->fail(std::make_shared<PlainError>(QStringLiteral("down")), 40ms);
+        s.fakes.estimate->succeed({feeEntry(QStringLiteral("bike"), 25000)});
+        BookingParams params;
+        params.routeStops = *route(2);
+        s.open(params);
+        QTRY_VERIFY(s.panel().feeComing());
+        QCOMPARE(s.panel().feeText(), QStringLiteral("Getting the fare…"));
+        QVERIFY(!s.panel().feeIsError());
+        QTRY_VERIFY(s.panel().feeIsError());
+        QCOMPARE(s.panel().feeText(), QStringLiteral("Fare unavailable"));
+        QVERIFY(!s.panel().bookEnabled());
+
+        s.panel().tapFee();
+        QTRY_COMPARE(s.panel().feeText(), QStringLiteral("₫25,000"));
+        QVERIFY(s.panel().bookEnabled());
+        QCOMPARE(s.fakes.estimate->asks.size(), 2);
+        // With a price, the fee asks nothing.
+        s.panel().tapFee();
+        QTest::qWait(10);
+        QCOMPARE(s.fakes.estimate->asks.size(), 2);
+    }
+
+    void bookWaitsForThePassengerOnItsWayBack()
+    {
+        Opened s;
+        QVERIFY(s.openWith(route(2)));
+        s.screen->tapPassenger();
+        QTRY_COMPARE(s.rig.names().last(), RouteNames::forOtherBooking);
+        // The form closes with a passenger, and Book is pressed in the same turn.
+        s.rig.navigator().pop(QVariant::fromValue(ForOtherBookingInfo(QStringLiteral("Lan"), QStringLiteral("0907"))));
+        s.panel().book();
+        QTRY_COMPARE(s.fakes.createOrder->asks.size(), 1);
+        QCOMPARE(s.fakes.createOrder->asks[0].stops().at(0).name, std::optional<QString>(QStringLiteral("Lan")));
     }
 
     void panelFees_data()

@@ -104,7 +104,8 @@ private Q_SLOTS:
         auto *screen = open(rig, std::make_shared<FixedContactsService>(grantedPhone()));
         screen->editName(name);
         screen->editPhone(phone);
-        QTRY_COMPARE(rig.host().callsOf(QStringLiteral("validatePhoneNumber")).size(), 1);
+        // An empty field that stays empty is no change to check.
+        QTRY_COMPARE(rig.host().callsOf(QStringLiteral("validatePhoneNumber")).size(), phone.isEmpty() ? 0 : 1);
         QTest::qWait(20);
         QCOMPARE(screen->canConfirm(), canConfirm);
         QCOMPARE(screen->phoneError(), error);
@@ -142,6 +143,11 @@ private Q_SLOTS:
         QCOMPARE(screen->phone(), kept);
         QTRY_COMPARE(rig.host().callsOf(QStringLiteral("validatePhoneNumber")).size(), 1);
         QCOMPARE(rig.host().callsOf(QStringLiteral("validatePhoneNumber")).at(0).arguments.toString(), kept);
+        // A key the field rejects (a letter, a digit past the limit) leaves the number: no new check.
+        screen->editPhone(kept + QStringLiteral("x"));
+        QTest::qWait(20);
+        QCOMPARE(screen->phone(), kept);
+        QCOMPARE(rig.host().callsOf(QStringLiteral("validatePhoneNumber")).size(), 1);
     }
 
     void nameIsCutAtItsLimit()

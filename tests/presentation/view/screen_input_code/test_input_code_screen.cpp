@@ -240,15 +240,22 @@ private Q_SLOTS:
         DriverInfoBottomSheet *sheet = f.findDriver();
         QVERIFY(sheet);
 
+        f.rig.host().answer(QStringLiteral("trackEvent"), QVariant());
         sheet->thisIsMyDriver();
+        sheet->thisIsMyDriver(); // a second confirm while the order is created does nothing
         // The booking screen's own state holder holds the same order, now with the driver.
         QCOMPARE(f.booking.order().booknowSupplierId, std::optional(QStringLiteral("drv-7")));
         QTRY_COMPARE(f.booking.createOrder->asks.size(), 1);
         QCOMPARE(f.booking.createOrder->asks.first().booknowSupplierId, std::optional(QStringLiteral("drv-7")));
         QTRY_COMPARE(f.rig.host().closeRequests, 1);
+        QTest::qWait(20);
+        QCOMPARE(f.booking.createOrder->asks.size(), 1);
         const auto reported = f.rig.host().callsOf(QStringLiteral("onCreateOrderSuccess"));
         QCOMPARE(reported.size(), 1);
         QVERIFY(reported.first().arguments.toString().contains(QStringLiteral("\"order_id\":\"order-1\"")));
+        // The booking's analytics reached the host before the close request did.
+        QCOMPARE(f.rig.host().callsAtClose, int(f.rig.host().calls.size()));
+        QCOMPARE(f.rig.host().calls.last().method, QStringLiteral("trackEvent"));
     }
 
     void failedCreationShowsTheErrorDialog_data()
