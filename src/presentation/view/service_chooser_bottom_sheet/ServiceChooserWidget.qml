@@ -53,7 +53,7 @@ Item {
                 required property bool selected
 
                 width: list.width
-                height: Math.max(facts.implicitHeight, price.implicitHeight, 48) + 20
+                height: Math.max(body.implicitHeight, 48) + 20
                 radius: 12
                 border.width: row.selected ? 2 : 1
                 border.color: row.selected ? Theme.primary : Theme.border
@@ -81,24 +81,58 @@ Item {
                     Accessible.ignored: true
                 }
 
+                // The name with the price at its right; under them, across the whole width, the
+                // seats and arrival time (and why a refused service cannot be had).
                 Column {
-                    id: facts
+                    id: body
                     anchors.left: icon.right
                     anchors.leftMargin: 12
-                    anchors.right: price.left
-                    anchors.rightMargin: 8
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
-                    Text {
+
+                    Item {
                         width: parent.width
-                        text: row.name
-                        wrapMode: Text.WordWrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
-                        color: row.selectable ? Theme.text : Theme.subtleText
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.textSize(16)
-                        font.bold: true
+                        height: Math.max(nameText.implicitHeight, price.implicitHeight)
+                        Text {
+                            id: nameText
+                            width: parent.width - price.width - 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: row.name
+                            wrapMode: Text.WordWrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            color: row.selectable ? Theme.text : Theme.subtleText
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.textSize(16)
+                            font.bold: true
+                        }
+                        Column {
+                            id: price
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 2
+                            Text {
+                                anchors.right: parent.right
+                                visible: text !== ""
+                                text: row.subtotalText
+                                font.strikeout: true
+                                color: Theme.subtleText
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.textSize(13)
+                            }
+                            Text {
+                                anchors.right: parent.right
+                                visible: text !== ""
+                                // A placeholder while the price is on its way.
+                                text: row.pricing ? "···" : row.feeText
+                                color: row.pricing ? Theme.subtleText : Theme.darkBlue
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.textSize(16)
+                                font.bold: true
+                            }
+                        }
                     }
                     Text {
                         width: parent.width
@@ -117,33 +151,6 @@ Item {
                         color: Theme.errorText
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.textSize(13)
-                    }
-                }
-
-                Column {
-                    id: price
-                    anchors.right: parent.right
-                    anchors.rightMargin: 12
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 2
-                    Text {
-                        anchors.right: parent.right
-                        visible: text !== ""
-                        text: row.subtotalText
-                        font.strikeout: true
-                        color: Theme.subtleText
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.textSize(13)
-                    }
-                    Text {
-                        anchors.right: parent.right
-                        visible: text !== ""
-                        // A placeholder while the price is on its way.
-                        text: row.pricing ? "···" : row.feeText
-                        color: row.pricing ? Theme.subtleText : Theme.darkBlue
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.textSize(16)
-                        font.bold: true
                     }
                 }
 
