@@ -2,10 +2,8 @@
 
 #include "core/async/detached.h"
 #include "core/platform/fixed_contacts_service.h"
-#include "platform_channel/method_channel.h"
+#include "platform_channel/host_device_channel.h"
 #include "utils/logger.h"
-
-#include "corvela/ride_module.h"
 
 namespace corvela {
 
@@ -13,29 +11,19 @@ namespace {
 
 MethodChannel device()
 {
-    return MethodChannel(QStringLiteral(CORVELA_CHANNEL_DEVICE));
+    return HostDeviceChannel::channel();
 }
 
 // The permission a host names, read as a profile names it.
-ContactsPermission permissionNamed(const QVariant &answer)
+ContactsPermission permissionNamed(const QString &name)
 {
-    if (answer.typeId() != QMetaType::QString)
-        throw PlatformError(
-            QStringLiteral("expected a permission name, got %1").arg(QLatin1String(jsonKindName(answer))));
-    const Json phone{{"permission", answer.toString().toStdString()}};
+    const Json phone{{"permission", name.toStdString()}};
     return FixedContactsService::phoneFromJson(JsonReader(phone)).permission;
 }
 
 QCoro::Task<ContactsPermission> askPermission(QString method)
 {
-    try {
-        auto asking = device().invokeMethod(method);
-        const QVariant answer = co_await asking;
-        co_return permissionNamed(answer);
-    } catch (const std::exception &e) {
-        Logger::error(QStringLiteral("Error"), method + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-    }
-    co_return ContactsPermission::denied;
+    return HostDeviceChannel::askPermission<ContactsPermission>(std::move(method), permissionNamed);
 }
 
 } // namespace

@@ -2,10 +2,8 @@
 
 #include "core/async/detached.h"
 #include "core/platform/fixed_location_service.h"
-#include "platform_channel/method_channel.h"
+#include "platform_channel/host_device_channel.h"
 #include "utils/logger.h"
-
-#include "corvela/ride_module.h"
 
 namespace corvela {
 
@@ -13,29 +11,19 @@ namespace {
 
 MethodChannel device()
 {
-    return MethodChannel(QStringLiteral(CORVELA_CHANNEL_DEVICE));
+    return HostDeviceChannel::channel();
 }
 
 // The permission a host names, read as a profile names it.
-LocationPermission permissionNamed(const QVariant &answer)
+LocationPermission permissionNamed(const QString &name)
 {
-    if (answer.typeId() != QMetaType::QString)
-        throw PlatformError(
-            QStringLiteral("expected a permission name, got %1").arg(QLatin1String(jsonKindName(answer))));
-    const Json device{{"permission", answer.toString().toStdString()}};
+    const Json device{{"permission", name.toStdString()}};
     return FixedLocationService::deviceFromJson(JsonReader(device)).permission;
 }
 
 QCoro::Task<LocationPermission> askPermission(QString method)
 {
-    try {
-        auto asking = device().invokeMethod(method);
-        const QVariant answer = co_await asking;
-        co_return permissionNamed(answer);
-    } catch (const std::exception &e) {
-        Logger::error(QStringLiteral("Error"), method + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-    }
-    co_return LocationPermission::denied;
+    return HostDeviceChannel::askPermission<LocationPermission>(std::move(method), permissionNamed);
 }
 
 } // namespace

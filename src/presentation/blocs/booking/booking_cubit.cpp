@@ -524,7 +524,7 @@ QCoro::Task<> BookingCubit::chooseService(QString serviceId)
         co_return;
     m_orderInfo->service = *offered;
     m_orderInfo->validateRequests();
-    m_orderInfo->estimatedFee.reset();
+    // The old service's price no longer fits (the emission drops it); its arrival time goes too.
     m_orderInfo->eta.reset();
     _emitCurrentState();
     AnalyticsEvents::track([&] { return AnalyticsEvents::placeOrderChangeService(serviceId); });
