@@ -4,9 +4,9 @@
 // Usage: bench_map [--screenshot file.png]   (the last frame is saved when asked)
 // The last line printed is "map frame ms: mean M, p95 P".
 
+#include "presentation/utils/map_util.h"
 #include "presentation/widget/map/map_view.h"
 #include "presentation/widget/map/stand_in_tile_cache.h"
-#include "utils/map_util.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -12,9 +12,9 @@
 // (first visit F)" and "idle with the route line animating: C % of a core" (medians; the
 // processor figures are the map visits' less the visits without map).
 
+#include "presentation/utils/map_util.h"
 #include "presentation/widget/map/map_view.h"
 #include "presentation/widget/map/map_widget_state.h"
-#include "utils/map_util.h"
 
 #include "median.h"
 

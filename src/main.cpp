@@ -4,12 +4,12 @@
 #include "config/language.h"
 #include "config/settings.h"
 #include "core/async/detached.h"
+#include "core/logger.h"
 #include "core/platform/root_view.h"
 #include "data/datasources/local/app_database.h"
 #include "injector/initialize_dependencies.h"
 #include "platform_channel/module_host.h"
 #include "platform_channel/platform_channel.h"
-#include "utils/logger.h"
 
 #include <exception>
 

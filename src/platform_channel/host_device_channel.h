@@ -3,7 +3,7 @@
 // module runs inside a native host, and the one way a permission is asked of it.
 
 #include "platform_channel/method_channel.h"
-#include "utils/logger.h"
+#include "core/logger.h"
 
 #include "corvela/ride_module.h"
 

@@ -3,7 +3,7 @@
 #include "core/async/detached.h"
 #include "core/platform/fixed_location_service.h"
 #include "platform_channel/host_device_channel.h"
-#include "utils/logger.h"
+#include "core/logger.h"
 
 namespace corvela {
 

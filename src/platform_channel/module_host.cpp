@@ -1,8 +1,8 @@
 #include "platform_channel/module_host.h"
 
+#include "core/logger.h"
 #include "core/platform/root_view.h"
 #include "platform_channel/host_connection.h"
-#include "utils/logger.h"
 
 #include <QCoreApplication>
 

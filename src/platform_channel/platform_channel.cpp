@@ -2,11 +2,11 @@
 
 #include "core/async/detached.h"
 #include "core/json/json_write.h"
+#include "core/logger.h"
 #include "data/models/payment_method_model.h"
 #include "domain/entities/address_names.h"
 #include "platform_channel/json_variant.h"
 #include "platform_channel/method_channel.h"
-#include "utils/logger.h"
 #include "utils/number_utils.h"
 
 #include "corvela/ride_module.h"

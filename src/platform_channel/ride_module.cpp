@@ -16,7 +16,7 @@
 #include "platform_channel/native_host_connection.h"
 #include "presentation/app_theme.h"
 #include "presentation/quick_root_view.h"
-#include "utils/logger.h"
+#include "core/logger.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "presentation/app_shell.h"
 
 #include "config/routes/route_names.h"
+#include "core/logger.h"
 #include "injector/injector.h"
-#include "utils/logger.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>

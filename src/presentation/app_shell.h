@@ -15,8 +15,8 @@
 #include "core/platform/location_service.h"
 #include "presentation/localization.h"
 #include "presentation/safe_area.h"
+#include "presentation/utils/toast_util.h"
 #include "presentation/view/screen_context.h"
-#include "utils/toast_util.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -1,7 +1,7 @@
 #include "presentation/localization.h"
 
 #include "core/json/json_reader.h"
-#include "utils/logger.h"
+#include "core/logger.h"
 
 #include <QFile>
 

@@ -7,7 +7,7 @@
 #include "config/routes/route.h"
 #include "core/platform/location_service.h"
 #include "presentation/localization.h"
-#include "utils/toast_util.h"
+#include "presentation/utils/toast_util.h"
 
 #include <QtQml/qqml.h>
 

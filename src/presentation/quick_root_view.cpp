@@ -1,10 +1,10 @@
 #include "presentation/quick_root_view.h"
 
+#include "core/logger.h"
 #include "core/platform/location_service.h"
 #include "injector/injector.h"
 #include "native_channel/native_channel.h"
 #include "presentation/app_shell.h"
-#include "utils/logger.h"
 
 #include <QPointer>
 #include <QQmlEngine>

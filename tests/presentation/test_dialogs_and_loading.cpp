@@ -5,11 +5,11 @@
 #include "core/bloc/cubit.h"
 #include "core/bloc/ui_state.h"
 #include "presentation/localization.h"
+#include "presentation/utils/dialog_utils.h"
+#include "presentation/utils/toast_util.h"
 #include "presentation/widget/bloc_listener_widget.h"
 #include "presentation/widget/loading_dialog.h"
 #include "presentation/widget/primary_dialog.h"
-#include "utils/dialog_utils.h"
-#include "utils/toast_util.h"
 
 #include <QTest>
 

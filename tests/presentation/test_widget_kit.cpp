@@ -8,11 +8,11 @@
 #include "presentation/app_shell.h"
 #include "presentation/blocs/pick_address/pick_address_cubit.h"
 #include "presentation/blocs/place_use_case_fakes.h"
+#include "presentation/utils/dialog_utils.h"
 #include "presentation/widget/loading_dialog.h"
 #include "presentation/widget/primary_dialog.h"
 #include "support/source_path.h"
 #include "support/view_rig.h"
-#include "utils/dialog_utils.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -1,7 +1,7 @@
 #pragma once
 // Captures the module's log lines for the lifetime of the object.
 
-#include "utils/logger.h"
+#include "core/logger.h"
 
 #include <QStringList>
 

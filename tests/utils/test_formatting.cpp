@@ -8,9 +8,13 @@
 #include "utils/number_utils.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <unicode/ucurr.h>
+
+#include <ctime>
+#include <optional>
 
 using namespace corvela;
 
@@ -78,7 +82,19 @@ private Q_SLOTS:
 
     void dateTimeInLocalTime()
     {
-        // The tests run with TZ=Asia/Ho_Chi_Minh (UTC+7).
+        // Local time is the device's: the case sets its own zone (UTC+7, no daylight saving), so
+        // it holds however the program is started.
+        const std::optional<QByteArray> savedZone =
+            qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt;
+        qputenv("TZ", "<+07>-07");
+        tzset();
+        const auto restoreZone = qScopeGuard([&savedZone] {
+            if (savedZone)
+                qputenv("TZ", *savedZone);
+            else
+                qunsetenv("TZ");
+            tzset();
+        });
         QCOMPARE(DateTimeUtils::formatDateTimeByPattern(0), QStringLiteral("01/01/1970, 07:00"));
         QCOMPARE(DateTimeUtils::formatDateTimeByPattern(1700000000), QStringLiteral("15/11/2023, 05:13"));
     }

@@ -4,7 +4,7 @@
 // A coroutine that uses its owner after a co_await must guard it (see `OwnerGuard`).
 
 #include "core/error.h"
-#include "utils/logger.h"
+#include "core/logger.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "core/geometry/geo_math.h"
 
-#include "utils/logger.h"
+#include "core/logger.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "data/repositories/order_repository_impl.h"
 
+#include "core/logger.h"
 #include "data/datasources/remote/http_client_error.h"
 #include "data/repositories/repository_mixin.h"
 #include "platform_channel/platform_channel.h"
-#include "utils/logger.h"
 
 #include <QStringList>
 

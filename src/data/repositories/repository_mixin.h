@@ -2,8 +2,8 @@
 // The one place where failures of repository operations become values.
 
 #include "core/error.h"
+#include "core/logger.h"
 #include "core/resources/data_state.h"
-#include "utils/logger.h"
 
 #include <QCoroTask>
 

@@ -1,7 +1,7 @@
 #include "domain/usecases/get_current_location_user_case.h"
 
+#include "core/logger.h"
 #include "platform_channel/platform_channel.h"
-#include "utils/logger.h"
 
 #include <exception>
 #include <utility>

@@ -2,9 +2,9 @@
 
 #include "platform_channel/module_host.h"
 #include "presentation/localization.h"
+#include "presentation/utils/toast_util.h"
 #include "presentation/widget/loading_dialog.h"
 #include "utils/analytics/analytics_event.h"
-#include "utils/toast_util.h"
 
 namespace corvela {
 

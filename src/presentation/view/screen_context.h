@@ -7,9 +7,9 @@
 #include "presentation/first_frame.h"
 #include "presentation/localization.h"
 #include "presentation/safe_area.h"
+#include "presentation/utils/dialog_utils.h"
+#include "presentation/utils/toast_util.h"
 #include "presentation/widget/bloc_listener_widget.h"
-#include "utils/dialog_utils.h"
-#include "utils/toast_util.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "presentation/widget/address_search.h"
 
 #include "core/async/detached.h"
-#include "utils/logger.h"
+#include "core/logger.h"
 
 namespace corvela {
 

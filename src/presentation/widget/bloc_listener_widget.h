@@ -6,8 +6,8 @@
 #include "config/routes/navigator.h"
 #include "core/bloc/cubit.h"
 #include "core/bloc/ui_state.h"
+#include "presentation/utils/toast_util.h"
 #include "presentation/widget/loading_dialog.h"
-#include "utils/toast_util.h"
 
 #include <QPointer>
 

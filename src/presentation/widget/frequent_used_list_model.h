@@ -4,7 +4,7 @@
 // with its chosen entrance) and `address`.
 
 #include "domain/entities/route_stop.h"
-#include "presentation/view/record_list_model.h"
+#include "presentation/widget/record_list_model.h"
 
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>

@@ -7,7 +7,7 @@
 // pickup that stands for the found current location), `locating` (that location is still being
 // found: the row plays its animation) and `clearable` (the clear button shows).
 
-#include "presentation/view/record_list_model.h"
+#include "presentation/widget/record_list_model.h"
 #include "presentation/widget/search_view_type.h"
 
 #include <QtQml/qqmlregistration.h>

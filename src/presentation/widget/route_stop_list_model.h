@@ -3,7 +3,7 @@
 // (the image of the stop's role, which depends on its position and on how many stops there are).
 
 #include "domain/entities/route_stop.h"
-#include "presentation/view/record_list_model.h"
+#include "presentation/widget/record_list_model.h"
 
 #include <QtQml/qqmlregistration.h>
 

@@ -2,7 +2,7 @@
 // The saved places a SavePlaceWidget shows: roles `name` and `address`.
 
 #include "domain/entities/save_place.h"
-#include "presentation/view/record_list_model.h"
+#include "presentation/widget/record_list_model.h"
 
 #include <QtQml/qqmlregistration.h>
 

@@ -6,7 +6,7 @@
 // entrances show before the toggle is used).
 
 #include "domain/entities/feature.h"
-#include "presentation/view/record_list_model.h"
+#include "presentation/widget/record_list_model.h"
 
 #include <QtQml/qqmlregistration.h>
 

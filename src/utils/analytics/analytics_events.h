@@ -51,7 +51,7 @@ template<typename Build> void track(Build &&build);
 
 } // namespace corvela::AnalyticsEvents
 
-#include "utils/logger.h"
+#include "core/logger.h"
 
 template<typename Build> void corvela::AnalyticsEvents::track(Build &&build)
 {

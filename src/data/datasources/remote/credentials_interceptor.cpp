@@ -3,9 +3,9 @@
 #include "core/extensions/string_extension.h"
 #include "core/json/json_reader.h"
 #include "core/json/json_write.h"
+#include "core/logger.h"
 #include "data/datasources/remote/http_client.h"
 #include "data/datasources/remote/http_client_error.h"
-#include "utils/logger.h"
 
 namespace corvela {
 

@@ -1,6 +1,6 @@
 #include "data/datasources/remote/traffic_log.h"
 
-#include "utils/logger.h"
+#include "core/logger.h"
 
 #include "core/json/json_reader.h"
 #include "data/datasources/remote/http_client_error.h"

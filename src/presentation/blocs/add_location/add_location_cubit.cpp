@@ -1,7 +1,7 @@
 #include "presentation/blocs/add_location/add_location_cubit.h"
 
 #include "config/settings.h"
-#include "utils/logger.h"
+#include "core/logger.h"
 
 #include <QPointer>
 

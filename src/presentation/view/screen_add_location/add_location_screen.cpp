@@ -6,9 +6,9 @@
 #include "config/routes/route_names.h"
 #include "core/async/detached.h"
 #include "core/extensions/overloaded.h"
+#include "core/logger.h"
 #include "domain/entities/booking_params.h"
 #include "utils/analytics/analytics_events.h"
-#include "utils/logger.h"
 
 #include <QGuiApplication>
 

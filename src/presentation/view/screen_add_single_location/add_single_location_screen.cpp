@@ -4,7 +4,7 @@
 #include "config/routes/route_names.h"
 #include "core/async/detached.h"
 #include "core/extensions/overloaded.h"
-#include "utils/logger.h"
+#include "core/logger.h"
 
 namespace corvela {
 

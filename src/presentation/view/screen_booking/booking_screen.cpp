@@ -5,10 +5,10 @@
 #include "core/async/detached.h"
 #include "core/extensions/overloaded.h"
 #include "core/geometry/geo_math.h"
+#include "core/logger.h"
+#include "presentation/utils/map_util.h"
 #include "presentation/view/screen_booking/report_created_order.h"
 #include "utils/analytics/analytics_events.h"
-#include "utils/logger.h"
-#include "utils/map_util.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>

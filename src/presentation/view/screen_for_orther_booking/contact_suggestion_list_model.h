@@ -3,7 +3,7 @@
 // first phone number as stored).
 
 #include "core/platform/contacts_service.h"
-#include "presentation/view/record_list_model.h"
+#include "presentation/widget/record_list_model.h"
 
 #include <QtQml/qqmlregistration.h>
 

@@ -3,7 +3,7 @@
 // `address` (the full address).
 
 #include "domain/entities/route_stop.h"
-#include "presentation/view/record_list_model.h"
+#include "presentation/widget/record_list_model.h"
 
 #include <QtQml/qqmlregistration.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The home screen's row of saved places and add items: roles `caption`, `icon` and `isAdd`.
 
-#include "presentation/view/record_list_model.h"
 #include "presentation/view/screen_home/saved_place_item.h"
+#include "presentation/widget/record_list_model.h"
 
 #include <QtQml/qqmlregistration.h>
 

@@ -3,11 +3,11 @@
 #include "config/settings.h"
 #include "core/async/detached.h"
 #include "core/extensions/overloaded.h"
+#include "presentation/utils/error_text.h"
 #include "presentation/view/screen_booking/report_created_order.h"
 #include "presentation/view/screen_input_code/driver_info_bottom_sheet.h"
 #include "presentation/widget/filtering_text_input_formatter.h"
 #include "presentation/widget/primary_dialog.h"
-#include "utils/error_text.h"
 #include "utils/number_utils.h"
 
 #include <QRegularExpression>

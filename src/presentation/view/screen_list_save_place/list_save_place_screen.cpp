@@ -3,8 +3,8 @@
 #include "config/routes/route_names.h"
 #include "core/async/detached.h"
 #include "core/extensions/overloaded.h"
+#include "core/logger.h"
 #include "utils/analytics/analytics_events.h"
-#include "utils/logger.h"
 
 namespace corvela {
 

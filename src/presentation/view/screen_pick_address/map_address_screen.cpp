@@ -4,8 +4,8 @@
 #include "core/extensions/overloaded.h"
 #include "core/extensions/string_extension.h"
 #include "platform_channel/platform_channel.h"
+#include "presentation/utils/map_util.h"
 #include "presentation/widget/map/map_widget_state.h"
-#include "utils/map_util.h"
 
 #include <QTimer>
 

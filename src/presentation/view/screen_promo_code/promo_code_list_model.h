@@ -5,7 +5,7 @@
 // `imageUrl` and `valid`.
 
 #include "domain/entities/promo_code.h"
-#include "presentation/view/record_list_model.h"
+#include "presentation/widget/record_list_model.h"
 
 #include <QtQml/qqmlregistration.h>
 

@@ -3,8 +3,8 @@
 #include "config/routes/route_names.h"
 #include "core/async/detached.h"
 #include "core/extensions/overloaded.h"
+#include "core/logger.h"
 #include "utils/date_time_format.h"
-#include "utils/logger.h"
 
 #include <QDesktopServices>
 

@@ -5,7 +5,7 @@
 // (why the service cannot be had for this ride), `pricing` (its price is on its way), `selectable`
 // and `selected` (the order's service).
 
-#include "presentation/view/record_list_model.h"
+#include "presentation/widget/record_list_model.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>

@@ -2,9 +2,9 @@
 
 #include "config/routes/navigator.h"
 #include "core/async/detached.h"
-#include "utils/error_text.h"
+#include "presentation/utils/error_text.h"
+#include "presentation/utils/toast_util.h"
 #include "utils/number_utils.h"
-#include "utils/toast_util.h"
 
 namespace corvela {
 

@@ -4,7 +4,7 @@
 // (empty: no link) and `selected`.
 
 #include "domain/entities/special_request.h"
-#include "presentation/view/record_list_model.h"
+#include "presentation/widget/record_list_model.h"
 
 #include <QtQml/qqmlregistration.h>
 

@@ -1,6 +1,6 @@
 #include "presentation/widget/map/map_tile_source.h"
 
-#include "utils/logger.h"
+#include "core/logger.h"
 
 #include <QNetworkDiskCache>
 #include <QNetworkReply>

@@ -6,7 +6,7 @@
 
 #include "config/settings.h"
 #include "core/async/detached.h"
-#include "utils/logger.h"
+#include "core/logger.h"
 
 #include <QCoroSignal>
 #include <QQuickWindow>

@@ -1,7 +1,7 @@
 #include "presentation/widget/map/map_widget_state.h"
 
+#include "core/logger.h"
 #include "presentation/widget/loading_dialog.h"
-#include "utils/logger.h"
 
 #include <QFile>
 #include <QJSValue>

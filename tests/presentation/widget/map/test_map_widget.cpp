@@ -1,10 +1,10 @@
 // The map component's behaviour: the controller's counting, the widget's camera reports and
 // route drawing, the marker helpers and the route camera box.
 
+#include "presentation/utils/map_util.h"
 #include "presentation/widget/map/map_view.h"
 #include "presentation/widget/map/map_widget_controller.h"
 #include "presentation/widget/map/map_widget_state.h"
-#include "utils/map_util.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

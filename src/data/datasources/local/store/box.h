@@ -4,8 +4,8 @@
 // order on the store's writer thread, and change memory only once their commit succeeded
 // (their tasks complete then). A failed write leaves memory as it was.
 
+#include "core/logger.h"
 #include "data/datasources/local/store/record_store.h"
-#include "utils/logger.h"
 
 #include <QCoroTask>
 

@@ -1,6 +1,6 @@
 #include "data/datasources/local/store/record_store.h"
 
-#include "utils/logger.h"
+#include "core/logger.h"
 
 #include <QDateTime>
 #include <QDir>

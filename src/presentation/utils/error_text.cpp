@@ -1,4 +1,4 @@
-#include "utils/error_text.h"
+#include "presentation/utils/error_text.h"
 
 #include "presentation/localization.h"
 

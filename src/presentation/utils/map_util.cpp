@@ -1,7 +1,7 @@
-#include "utils/map_util.h"
+#include "presentation/utils/map_util.h"
 
 #include "core/geometry/geo_math.h"
-#include "utils/logger.h"
+#include "core/logger.h"
 
 #include <QImageReader>
 #include <QPainter>

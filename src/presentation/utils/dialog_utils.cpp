@@ -1,4 +1,4 @@
-#include "utils/dialog_utils.h"
+#include "presentation/utils/dialog_utils.h"
 
 #include "config/routes/navigator.h"
 #include "presentation/localization.h"

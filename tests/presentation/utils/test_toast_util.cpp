@@ -2,9 +2,9 @@
 
 #include "data/datasources/remote/http_client_error.h"
 #include "presentation/localization.h"
+#include "presentation/utils/error_text.h"
+#include "presentation/utils/toast_util.h"
 #include "support/json_text.h"
-#include "utils/error_text.h"
-#include "utils/toast_util.h"
 
 #include <QSignalSpy>
 #include <QTest>

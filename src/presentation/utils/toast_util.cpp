@@ -1,6 +1,6 @@
-#include "utils/toast_util.h"
+#include "presentation/utils/toast_util.h"
 
-#include "utils/error_text.h"
+#include "presentation/utils/error_text.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "utils/logger.h"
+#include "core/logger.h"
 
 #include "core/error.h"
 
