@@ -1,9 +1,9 @@
 #include "platform_channel/host_contacts_service.h"
 
 #include "core/async/detached.h"
+#include "core/logger.h"
 #include "core/platform/fixed_contacts_service.h"
 #include "platform_channel/host_device_channel.h"
-#include "core/logger.h"
 
 namespace corvela {
 

@@ -2,8 +2,8 @@
 // The host's device channel, which answers for the phone's services (location, contacts) when the
 // module runs inside a native host, and the one way a permission is asked of it.
 
-#include "platform_channel/method_channel.h"
 #include "core/logger.h"
+#include "platform_channel/method_channel.h"
 
 #include "corvela/ride_module.h"
 

@@ -4,6 +4,7 @@
 
 #include "config/settings.h"
 #include "core/async/detached.h"
+#include "core/logger.h"
 #include "core/platform/app_lifecycle.h"
 #include "data/datasources/local/app_database.h"
 #include "data/datasources/remote/http_client.h"
@@ -16,7 +17,6 @@
 #include "platform_channel/native_host_connection.h"
 #include "presentation/app_theme.h"
 #include "presentation/quick_root_view.h"
-#include "core/logger.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
