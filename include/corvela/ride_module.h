@@ -37,6 +37,18 @@
 extern "C" {
 #endif
 
+/* The version of this header: the module's one version (major.minor.patch). A library of
+ * another major version may differ in any function or code here. */
+#define CORVELA_VERSION_MAJOR 1
+#define CORVELA_VERSION_MINOR 0
+#define CORVELA_VERSION_PATCH 0
+/* The same as one number, major * 10000 + minor * 100 + patch (1.0.0 is 10000). */
+#define CORVELA_VERSION (CORVELA_VERSION_MAJOR * 10000 + CORVELA_VERSION_MINOR * 100 + CORVELA_VERSION_PATCH)
+
+/* The version of the library loaded at run time, in the form of CORVELA_VERSION: a host checks
+ * that its major version, corvela_version() / 10000, is the one it was built with. */
+int32_t corvela_version(void);
+
 #define CORVELA_MAX_DEPTH 64
 
 /* The two channels. */

@@ -332,6 +332,11 @@ int32_t corvela_module_call(corvela_module *module, const char *method, const ui
     return module->run->connection->callFromHost(QString::fromUtf8(method), bytes, reply, reply_context);
 }
 
+int32_t corvela_version(void)
+{
+    return CORVELA_VERSION;
+}
+
 int32_t corvela_check_encoding(const uint8_t *data, size_t size)
 {
     if (!data && size > 0)

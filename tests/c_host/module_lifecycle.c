@@ -391,6 +391,8 @@ int main(int argc, char **argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int qt_argc = 1;
     (void)argc;
+    CHECK(corvela_version() == CORVELA_VERSION, "the library is %d, its header %d", (int)corvela_version(),
+          CORVELA_VERSION);
     CHECK(corvela_app_create(&qt_argc, argv) == CORVELA_OK, "no application");
     CHECK(corvela_app_create(&qt_argc, argv) == CORVELA_ERR_INVALID_ARGUMENT, "a second application");
     corvela_set_log_handler(&on_log, NULL);
