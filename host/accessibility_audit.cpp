@@ -25,19 +25,6 @@ bool isIgnored(const QQuickItem &item)
     return attached && attached->property("ignored").toBool();
 }
 
-// The item that speaks for `item`: itself or the nearest ancestor with an accessible name of
-// its own (a button's touch area is usually inside the named button).
-const QQuickItem *namedOwner(const QQuickItem &item)
-{
-    for (const QQuickItem *at = &item; at; at = at->parentItem()) {
-        if (attachedAccessible(*at) && !ItemFinder::accessibleName(*at).isEmpty())
-            return at;
-        if (at->inherits("QQuickFlickable") || !at->parentItem())
-            break;
-    }
-    return nullptr;
-}
-
 bool hasControlRole(const QQuickItem &item)
 {
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(const_cast<QQuickItem *>(&item));
@@ -47,24 +34,9 @@ bool hasControlRole(const QQuickItem &item)
     return role != QAccessible::NoRole && role != QAccessible::Client && role != QAccessible::Pane;
 }
 
-// Scrolling areas and the map take drags, not taps: they are not controls of their own.
-bool isContainer(const QQuickItem &item)
-{
-    return item.inherits("QQuickFlickable") || item.inherits("corvela::MapView") ||
-           QByteArray(item.metaObject()->className()).startsWith("MapView");
-}
-
 bool isImage(const QQuickItem &item)
 {
     return item.inherits("QQuickImage") || item.inherits("QQuickAnimatedImage");
-}
-
-bool insideIgnored(const QQuickItem &item)
-{
-    for (const QQuickItem *at = &item; at; at = at->parentItem())
-        if (isIgnored(*at))
-            return true;
-    return false;
 }
 
 void collect(QQuickItem *item, QList<QQuickItem *> &items)
@@ -75,6 +47,31 @@ void collect(QQuickItem *item, QList<QQuickItem *> &items)
 }
 
 } // namespace
+
+const QQuickItem *AccessibilityAudit::namedOwner(const QQuickItem &item)
+{
+    for (const QQuickItem *at = &item; at; at = at->parentItem()) {
+        if (attachedAccessible(*at) && !ItemFinder::accessibleName(*at).isEmpty())
+            return at;
+        if (at->inherits("QQuickFlickable") || !at->parentItem())
+            break;
+    }
+    return nullptr;
+}
+
+bool AccessibilityAudit::isContainer(const QQuickItem &item)
+{
+    return item.inherits("QQuickFlickable") || item.inherits("corvela::MapView") ||
+           QByteArray(item.metaObject()->className()).startsWith("MapView");
+}
+
+bool AccessibilityAudit::insideIgnored(const QQuickItem &item)
+{
+    for (const QQuickItem *at = &item; at; at = at->parentItem())
+        if (isIgnored(*at))
+            return true;
+    return false;
+}
 
 QStringList AccessibilityAudit::problems(const QQuickWindow &window)
 {

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+class QQuickItem;
 class QQuickWindow;
 
 namespace corvela::host {
@@ -13,6 +14,14 @@ namespace corvela::host {
 namespace AccessibilityAudit {
 
 inline constexpr double kMinTarget = 44;
+
+// The item that speaks for `item`: itself or the nearest ancestor with an accessible name of its
+// own (a button's touch area is usually inside the named button); null when none does.
+const QQuickItem *namedOwner(const QQuickItem &item);
+// Scrolling areas and the map take drags, not taps: they are not controls of their own.
+bool isContainer(const QQuickItem &item);
+// Whether `item` or an item it is inside is marked Accessible.ignored (decoration, a barrier).
+bool insideIgnored(const QQuickItem &item);
 
 // One line per fault, naming the item (ItemFinder::describe) and what it lacks; empty: none.
 QStringList problems(const QQuickWindow &window);

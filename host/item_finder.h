@@ -54,10 +54,10 @@ public:
     // empty field is as large as its box, though its text measures nothing.
     static QRectF ownRect(const QQuickItem &item);
 
-private:
     // Every item of the window in paint order (the last one is drawn on top).
     QList<QQuickItem *> paintOrder() const;
 
+private:
     const QQuickWindow &m_window;
 };
 

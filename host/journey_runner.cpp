@@ -7,6 +7,7 @@
 #include "injector/injector.h"
 #include "item_finder.h"
 #include "json_subset.h"
+#include "layout_audit.h"
 #include "profile_host.h"
 #include "sandbox_control.h"
 #include "window_driver.h"
@@ -595,10 +596,10 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
         QQuickWindow *w = window();
         if (!w)
             co_return noWindow();
-        const QStringList problems = AccessibilityAudit::problems(*w);
+        const QStringList problems = AccessibilityAudit::problems(*w) + LayoutAudit::problems(*w);
         if (problems.isEmpty())
             co_return std::nullopt;
-        co_return QStringLiteral("accessibility faults:\n  ") + problems.join(QStringLiteral("\n  "));
+        co_return QStringLiteral("accessibility and layout faults:\n  ") + problems.join(QStringLiteral("\n  "));
     }
     }
     co_return QStringLiteral("unknown step");

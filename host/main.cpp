@@ -4,7 +4,7 @@
 //   corvela-host [--profile FILE] [--language CODE] [--unattended] [--quick-booking FILE]
 //                [--offscreen] [--screenshot FILE] [--after MS]
 //                [--journey FILE] [--sandbox [--fixtures DIR]] [--data DIR] [--first-frame-with NAME]...
-//                [--text-scale F]   (--help lists them)
+//                [--text-scale F] [--size WxH] [--insets T,B]   (--help lists them)
 //
 // --journey runs a scripted journey (host/journeys/README.md) and exits with its result;
 // --sandbox starts the stand-in back end in this process on a free port (with the fixtures of
@@ -12,7 +12,10 @@
 // DIR (without it every run gets a fresh temporary one, removed at its end); --language hands over
 // that language instead of the profile's; --first-frame-with prints one line at the first
 // frame that shows every NAME (bench_startup); --text-scale plays a phone whose system text size
-// is F times the normal one (1.5 for the largest the views are checked at).
+// is F times the normal one (1.5 for the largest the views are checked at); --size sets the
+// window's logical size (390x844 otherwise); --insets plays a phone whose status bar covers the
+// top T and whose home indicator the bottom B logical pixels: the host draws both bands and the
+// module keeps its headers and bottom bars clear of them.
 
 #include "main.h"
 #include "config/settings.h"
@@ -23,10 +26,12 @@
 #include "first_frame_probe.h"
 #include "injector/injector.h"
 #include "journey_runner.h"
+#include "phone_frame.h"
 #include "platform_channel/module_host.h"
 #include "presentation/app_theme.h"
 #include "presentation/quick_root_view.h"
 #include "profile_host.h"
+#include "safe_area_bands.h"
 #include "sandbox_control.h"
 #include "sandbox_server.h"
 
@@ -148,12 +153,28 @@ int main(int argc, char *argv[])
         QStringLiteral("language"),
         QStringLiteral("The language the host hands over (\"vi\" or \"en\"), instead of the profile's."),
         QStringLiteral("code"));
+    const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("The window's logical size."),
+                                        QStringLiteral("WxH"), QStringLiteral("390x844"));
+    const QCommandLineOption insetsOption(
+        QStringLiteral("insets"),
+        QStringLiteral("The status bar's and the home indicator's heights, drawn over the module."),
+        QStringLiteral("T,B"), QStringLiteral("0,0"));
     parser.addOptions({profileOption, unattendedOption, quickBookingOption, offscreenOption, screenshotOption,
                        afterOption, journeyOption, sandboxOption, fixturesOption, dataOption, firstFrameOption,
-                       textScaleOption, languageOption});
+                       textScaleOption, languageOption, sizeOption, insetsOption});
     parser.process(app);
     if (bool ok = false; !AppTheme::setTextScale(parser.value(textScaleOption).toDouble(&ok)) || !ok) {
         std::fprintf(stderr, "corvela-host: --text-scale takes a factor from 0.5 to 3\n");
+        return 2;
+    }
+    const QSize windowSize = host::parseSize(parser.value(sizeOption));
+    if (windowSize.isEmpty()) {
+        std::fprintf(stderr, "corvela-host: --size takes a width and height such as 360x640 (200 to 2000 each)\n");
+        return 2;
+    }
+    const auto insets = host::parseInsets(parser.value(insetsOption));
+    if (!insets || !AppTheme::setSafeAreaInsets(insets->first, insets->second)) {
+        std::fprintf(stderr, "corvela-host: --insets takes two heights such as 24,34 (0 to 200 each)\n");
         return 2;
     }
 
@@ -230,7 +251,10 @@ int main(int argc, char *argv[])
     injector().registerSingleton<LocationService>(std::make_shared<FixedLocationService>(profile.device));
     injector().registerSingleton<ContactsService>(std::make_shared<FixedContactsService>(profile.contacts));
 
-    auto rootView = std::make_shared<QuickRootView>(injector(), QSize(390, 844));
+    auto rootView = std::make_shared<QuickRootView>(injector(), windowSize);
+    std::optional<host::SafeAreaBands> bands;
+    if (insets->first > 0 || insets->second > 0)
+        bands.emplace(insets->first, insets->second, [&rootView] { return rootView->window(); });
     ModuleHost::attach(host.connection(), rootView);
     const auto start = [&] { startDetached(prepareAndStart(profile.sandboxOrderStatus, sandboxControl)); };
 
@@ -299,6 +323,7 @@ int main(int argc, char *argv[])
     // The module goes before the application it lives in.
     ModuleHost::attach(nullptr);
     firstFrame.reset();
+    bands.reset();
     rootView.reset();
     injector().reset();
     runner.reset();

@@ -17,8 +17,10 @@ SandboxReply GeocodingGateway::reverse(const SandboxRequest &r) const
     const auto lat = number(r.param(QStringLiteral("lat"))), lng = number(r.param(QStringLiteral("lng")));
     if (!lat || !lng)
         return SandboxReply::error(400, QStringLiteral("lat and lng are required"));
+    // As a geocoder names the address at a point: only a place next to it, never a far one.
+    constexpr double kReachMetres = 500;
     const auto sorted = m_places.byDistance({*lat, *lng});
-    if (sorted.isEmpty() || sorted.first().first > 20000)
+    if (sorted.isEmpty() || sorted.first().first > kReachMetres)
         return SandboxReply::error(404, QStringLiteral("No address near this point"));
     return SandboxReply::json({{"data", PlaceCatalogue::feature(*sorted.first().second, QStringLiteral("corvela"),
                                                                 sorted.first().first / 1000, {})}});

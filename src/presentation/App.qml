@@ -63,9 +63,14 @@ FocusScope {
                 }
             }
 
+            // A page lays itself out in the safe area, clear of the phone's status bar and home
+            // indicator; what reaches edge to edge (a map, a header's ground) draws past it. A
+            // dialog takes the whole screen and keeps its own content clear of them.
             Loader {
                 id: loader
                 anchors.fill: parent
+                anchors.topMargin: entry.isDialog ? 0 : Theme.topInset
+                anchors.bottomMargin: entry.isDialog ? 0 : Theme.bottomInset
                 // A Loader is a focus scope: the view inside gets the focus only through it.
                 focus: true
                 // A view takes its controller as `required property <Type> screen`.

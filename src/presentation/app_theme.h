@@ -1,6 +1,7 @@
 #pragma once
-// The look of the module for its views: the colours and font of the root view's theme, and the
-// text sizes scaled by the rider's system text size.
+// The look of the module for its views: the colours and font of the root view's theme, the
+// text sizes scaled by the rider's system text size, and the safe area the phone leaves free of
+// its status bar and home indicator.
 
 #include <QColor>
 #include <QObject>
@@ -22,6 +23,8 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor border READ border CONSTANT)
     Q_PROPERTY(QColor text READ text CONSTANT)
     Q_PROPERTY(QColor subtleText READ subtleText CONSTANT)
+    Q_PROPERTY(QColor hint READ hint CONSTANT)
+    Q_PROPERTY(QColor primaryText READ primaryText CONSTANT)
     Q_PROPERTY(QColor errorText READ errorText CONSTANT)
     Q_PROPERTY(QColor avatarGround READ avatarGround CONSTANT)
     Q_PROPERTY(QColor primarySoft READ primarySoft CONSTANT)
@@ -30,6 +33,8 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor pressed READ pressed CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(qreal textScale READ textScale CONSTANT)
+    Q_PROPERTY(int topInset READ topInset CONSTANT)
+    Q_PROPERTY(int bottomInset READ bottomInset CONSTANT)
 public:
     using QObject::QObject;
 
@@ -41,7 +46,12 @@ public:
     static QColor secondaryButton() { return QColor(0xFFF1F3F5); }
     static QColor border() { return QColor(0xFFD5DAE0); }
     static QColor text() { return QColor(0xFF1B2430); }
-    static QColor subtleText() { return QColor(0xFF6B7785); }
+    // Secondary text: at least 4.5:1 on white and on the light greys of the page ground.
+    static QColor subtleText() { return QColor(0xFF5E6A77); }
+    // A field's hint: lighter than secondary text, still 4.5:1 on white and the page ground.
+    static QColor hint() { return QColor(0xFF626E7B); }
+    // Small orange text on a light ground (tags, counters), where the brand's orange is too pale.
+    static QColor primaryText() { return QColor(0xFFB54200); }
     static QColor errorText() { return QColor(0xFFB3261E); }
     static QColor avatarGround() { return QColor(0xFFE3E6EA); }
     // The pale orange behind an orange icon.
@@ -63,6 +73,14 @@ public:
     static bool setTextScale(qreal scale);
     // Every text of the views is sized through this: `pixels` at the normal text size, scaled.
     Q_INVOKABLE static int textSize(int pixels);
+
+    // The bands at the top (status bar) and bottom (home indicator) of the phone's screen that the
+    // module draws under but keeps its headers and bottom bars clear of, in logical pixels, as the
+    // host reports them; views made after a change use the new ones.
+    static int topInset();
+    static int bottomInset();
+    // Keeps both when each is from 0 to 200, else nothing changes and the answer is false.
+    static bool setSafeAreaInsets(int top, int bottom);
 };
 
 } // namespace corvela

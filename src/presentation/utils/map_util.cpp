@@ -2,6 +2,7 @@
 
 #include "core/geometry/geo_math.h"
 #include "core/logger.h"
+#include "presentation/widget/map/web_mercator.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -129,6 +130,21 @@ LatLngBounds MapUtil::cameraBounds(const QList<LatLng> &points)
     const double span = north - south;
     return {{GeoMath::clampLatitude(south - span / 5), GeoMath::wrapLongitude(west)},
             {GeoMath::clampLatitude(north + span), GeoMath::wrapLongitude(east)}};
+}
+
+LatLngBounds MapUtil::boundsShownIn(const LatLngBounds &box, const QSizeF &view, const QRectF &visible, double padding,
+                                    double minZoom, double maxZoom)
+{
+    const WebMercator::Fit fit = WebMercator::fitBounds(box, visible.size(), padding, minZoom, maxZoom);
+    const double scale = WebMercator::worldSize(fit.zoom);
+    // The whole view around the fitted camera, placed so that the box's centre falls at the
+    // centre of the visible part.
+    const double left = fit.center.x() - visible.center().x() / scale;
+    const double top = fit.center.y() - visible.center().y() / scale;
+    const LatLng northwest = WebMercator::unproject({left, top});
+    const LatLng southeast = WebMercator::unproject({left + view.width() / scale, top + view.height() / scale});
+    return {{southeast.latitude, GeoMath::wrapLongitude(northwest.longitude)},
+            {northwest.latitude, GeoMath::wrapLongitude(southeast.longitude)}};
 }
 
 } // namespace corvela

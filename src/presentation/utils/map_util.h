@@ -9,6 +9,8 @@
 
 #include <QImage>
 #include <QList>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 namespace corvela {
@@ -37,6 +39,12 @@ public:
     // of it below, so the route sits under the controls at the top of the screen. Latitudes are
     // clamped to [-90, 90], longitudes wrapped into [-180, 180). No points give the whole world.
     static LatLngBounds cameraBounds(const QList<LatLng> &points);
+
+    // The box that, fitted into a whole map view of `view` size without padding, shows `box` fitted
+    // into the part `visible` of that view (less `padding` on every side), with a zoom between
+    // `minZoom` and `maxZoom`: for a map partly covered by cards and sheets.
+    static LatLngBounds boundsShownIn(const LatLngBounds &box, const QSizeF &view, const QRectF &visible,
+                                      double padding, double minZoom, double maxZoom);
 };
 
 } // namespace corvela

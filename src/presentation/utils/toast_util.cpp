@@ -88,6 +88,24 @@ void ToastUtil::setKeyboardVisible(bool visible)
     Q_EMIT toastChanged();
 }
 
+void ToastUtil::setTopClearance(qreal pixels)
+{
+    const qreal clearance = std::max<qreal>(0, pixels);
+    if (clearance == m_topClearance)
+        return;
+    m_topClearance = clearance;
+    Q_EMIT clearanceChanged();
+}
+
+void ToastUtil::setBottomClearance(qreal pixels)
+{
+    const qreal clearance = std::max<qreal>(0, pixels);
+    if (clearance == m_bottomClearance)
+        return;
+    m_bottomClearance = clearance;
+    Q_EMIT clearanceChanged();
+}
+
 void ToastUtil::enqueue(Toast toast)
 {
     // A message already on screen or waiting is not said twice (a screen may repeat it on every

@@ -27,6 +27,11 @@ class ToastUtil : public QObject
     Q_PROPERTY(QString iconRes READ iconRes NOTIFY toastChanged)
     Q_PROPERTY(QString placement READ placement NOTIFY toastChanged)
     Q_PROPERTY(bool keyboardVisible READ keyboardVisible WRITE setKeyboardVisible NOTIFY toastChanged)
+    // The bands at the window's top and bottom that the screen shown now keeps for what a toast must
+    // never cover (the booking screen's stop card; its panel with the Book button), in logical
+    // pixels from each edge; 0 when it keeps none. Toasts stand between them.
+    Q_PROPERTY(qreal topClearance READ topClearance WRITE setTopClearance NOTIFY clearanceChanged)
+    Q_PROPERTY(qreal bottomClearance READ bottomClearance WRITE setBottomClearance NOTIFY clearanceChanged)
 public:
     enum class Gravity { Top, Center, Bottom };
     Q_ENUM(Gravity)
@@ -70,9 +75,14 @@ public:
     QString placement() const;
     bool keyboardVisible() const { return m_keyboardVisible; }
     void setKeyboardVisible(bool visible);
+    qreal topClearance() const { return m_topClearance; }
+    qreal bottomClearance() const { return m_bottomClearance; }
+    void setTopClearance(qreal pixels);
+    void setBottomClearance(qreal pixels);
 
 Q_SIGNALS:
     void toastChanged();
+    void clearanceChanged();
 
 private:
     void enqueue(Toast toast);
@@ -83,6 +93,8 @@ private:
     std::optional<Toast> m_current;
     bool m_showing = false;
     bool m_keyboardVisible = false;
+    qreal m_topClearance = 0;
+    qreal m_bottomClearance = 0;
     QTimer m_showTimer;
     QTimer m_fadeTimer;
 };

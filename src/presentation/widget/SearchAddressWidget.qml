@@ -97,7 +97,7 @@ Item {
             visible: input.text === ""
             text: row.hint
             elide: Text.ElideRight
-            color: "#8A949E"
+            color: Theme.hint
             font: input.font
         }
     }

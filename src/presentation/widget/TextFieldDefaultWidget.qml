@@ -56,7 +56,7 @@ Rectangle {
             width: input.width - input.leftPadding - input.rightPadding
             visible: input.text.length === 0
             text: field.hint
-            color: "#A7B0BA"
+            color: Theme.hint
             font: input.font
             // Large text: the hint gets a little smaller, then is cut with an ellipsis.
             fontSizeMode: Text.HorizontalFit

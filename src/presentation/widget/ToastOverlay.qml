@@ -8,14 +8,17 @@ Item {
 
     ToastWidget {
         id: widget
+        // Found by the layout audit: no control may stand under a toast.
+        objectName: "toast"
         message: overlay.toasts.message
         backgroundColor: overlay.toasts.backgroundColor
         textColor: overlay.toasts.textColor
         iconRes: overlay.toasts.iconRes
         anchors.horizontalCenter: parent.horizontalCenter
-        y: overlay.toasts.placement === "top" ? 56
+        // Clear of the phone's status bar and home indicator, and of what the screen keeps free.
+        y: overlay.toasts.placement === "top" ? Math.max(Theme.topInset + 56, overlay.toasts.topClearance + 12)
             : overlay.toasts.placement === "center" ? (overlay.height - height) / 2
-            : overlay.height - height - 72
+            : overlay.height - height - Math.max(Theme.bottomInset + 72, overlay.toasts.bottomClearance + 12)
         opacity: overlay.toasts.showing ? 1 : 0
         visible: opacity > 0
 

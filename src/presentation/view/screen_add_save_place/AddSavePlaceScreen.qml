@@ -140,7 +140,7 @@ Rectangle {
                             width: parent.width - 14 - 44
                             y: addressRow.chosen ? 30 : (parent.height - height) / 2
                             text: addressRow.chosen ? page.screen.address : Shell.localization.tr("address")
-                            color: addressRow.chosen ? Theme.text : "#A7B0BA"
+                            color: addressRow.chosen ? Theme.text : Theme.hint
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             font.family: Theme.fontFamily

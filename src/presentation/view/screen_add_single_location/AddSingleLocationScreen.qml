@@ -130,7 +130,7 @@ Rectangle {
                 visible: field.text === ""
                 text: Shell.localization.tr("number_street_ward_district")
                 elide: Text.ElideRight
-                color: "#8A949E"
+                color: Theme.hint
                 font: field.font
             }
         }

@@ -16,6 +16,7 @@ Rectangle {
     // The map reaches under the panel's rounded top; it appears with the first booking state.
     MapWidget {
         anchors.top: parent.top
+        anchors.topMargin: -Theme.topInset
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: bookingPanel.top
@@ -252,7 +253,7 @@ Rectangle {
                 width: Math.min(implicitWidth, cell.width - 12 - (cellIcon.visible || cell.warning ? 24 : 0))
                 text: cell.label
                 elide: Text.ElideRight
-                wrapMode: cell.lines > 1 ? Text.Wrap : Text.NoWrap
+                wrapMode: cell.lines > 1 ? Text.WordWrap : Text.NoWrap
                 maximumLineCount: cell.lines
                 horizontalAlignment: Text.AlignHCenter
                 color: Theme.darkBlue
@@ -275,51 +276,95 @@ Rectangle {
         color: Theme.divider
     }
 
+    // The panel: a sheet that the rider drags down by its handle to a compact height (the service
+    // and the buttons) and up again. It never grows past the room that leaves the map a usable part
+    // between the top controls and itself; what does not fit then scrolls, the buttons staying.
     Item {
         id: bookingPanel
+        readonly property real handleSpace: 20
+        readonly property real minMap: 120
+        // Compact: the service's first lines and Book.
+        readonly property real compactHeight: handleSpace + Math.min(serviceRow.height, 64) + 24 + book.height
+        readonly property real fullHeight: handleSpace + sheetColumn.implicitHeight + 24 + buttons.height
+        readonly property real maxHeight: Math.max(compactHeight, page.height - topControls.height - minMap)
         anchors.bottom: parent.bottom
         width: parent.width
-        height: page.screen.hasBooking ? panelItem.height : 0
+        height: !page.screen.hasBooking ? 0
+              : page.screen.panelCollapsed ? compactHeight : Math.min(fullHeight, maxHeight)
         visible: page.screen.hasBooking
 
-        Item {
-            id: panelItem
+        // The sheet's rounded top reaches over the bottom of the map; its ground reaches under
+        // the phone's home indicator.
+        Rectangle {
+            y: -18
             width: parent.width
-            height: panelColumn.implicitHeight + 12
+            height: 40
+            radius: 16
+            color: "#1A0A3263"
+        }
+        Rectangle {
+            y: -16
+            width: parent.width
+            height: parent.height + 16 + Theme.bottomInset
+            radius: 16
+            color: "white"
+            // Taps on the sheet stay on it: nothing under it is reached through.
+            MouseArea {
+                anchors.fill: parent
+                Accessible.ignored: true
+            }
+        }
 
-            // The sheet's rounded top reaches over the bottom of the map.
+        Item {
+            id: handle
+            y: -16
+            width: parent.width
+            height: 44
+            Accessible.role: Accessible.Button
+            Accessible.name: Shell.localization.tr(page.screen.panelCollapsed ? "expand_panel" : "collapse_panel")
+            Accessible.onPressAction: page.screen.togglePanel()
+
             Rectangle {
-                y: -18
-                width: parent.width
-                height: 40
-                radius: 16
-                color: "#1A0A3263"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 8
+                width: 36
+                height: 4
+                radius: 2
+                color: Theme.border
             }
-            Rectangle {
-                y: -16
-                width: parent.width
-                height: parent.height + 16
-                radius: 16
-                color: "white"
+            MouseArea {
+                property real pressY: 0
+                anchors.fill: parent
+                // The drag moves the sheet, not the map under it.
+                preventStealing: true
+                onPressed: mouse => pressY = mouse.y
+                onReleased: mouse => page.screen.panelHandleReleased(mouse.y - pressY)
             }
+        }
+
+        Flickable {
+            id: sheetScroll
+            y: bookingPanel.handleSpace
+            width: parent.width
+            height: Math.max(0, bookingPanel.height - bookingPanel.handleSpace - 24 - buttons.height)
+            contentHeight: sheetColumn.implicitHeight
+            interactive: contentHeight > height + 1
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            Accessible.role: Accessible.Pane
+            Accessible.name: Shell.localization.tr("select_vehicle")
 
             Column {
-                id: panelColumn
-                y: -8
+                id: sheetColumn
                 x: 16
-                width: parent.width - 32
+                width: sheetScroll.width - 32
                 spacing: 12
 
-                Rectangle {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: 36
-                    height: 4
-                    radius: 2
-                    color: Theme.border
-                }
-
                 Text {
+                    visible: !page.screen.panelCollapsed
+                    width: parent.width
                     text: Shell.localization.tr("select_vehicle")
+                    wrapMode: Text.WordWrap
                     color: Theme.darkBlue
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.textSize(18)
@@ -328,6 +373,7 @@ Rectangle {
 
                 // The service row opens the ride chooser.
                 Item {
+                    id: serviceRow
                     width: parent.width
                     height: serviceLayout.height
                     Accessible.role: Accessible.Button
@@ -353,7 +399,9 @@ Rectangle {
                         height: Math.max(48, implicitHeight)
                         spacing: 12
 
+                        // Everything hangs from the row's top: a compact sheet shows the name and the fee.
                         Rectangle {
+                            Layout.alignment: Qt.AlignTop
                             Layout.preferredWidth: 48
                             Layout.preferredHeight: 48
                             radius: 12
@@ -374,13 +422,14 @@ Rectangle {
                         }
                         Column {
                             Layout.fillWidth: true
-                            Layout.alignment: Qt.AlignVCenter
+                            Layout.alignment: Qt.AlignTop
                             spacing: 4
                             visible: page.panel.hasService
                             Text {
                                 width: parent.width
                                 text: page.panel.serviceName
-                                wrapMode: Text.Wrap
+                                // Between words only: a name is never broken inside one.
+                                wrapMode: Text.WordWrap
                                 maximumLineCount: 2
                                 elide: Text.ElideRight
                                 color: Theme.text
@@ -448,8 +497,10 @@ Rectangle {
                             Layout.fillWidth: true
                             visible: !page.panel.hasService
                         }
+                        // The fees take at most two fifths of the row, so the name keeps room for its words.
                         Column {
-                            Layout.alignment: Qt.AlignVCenter | Qt.AlignRight
+                            Layout.alignment: Qt.AlignTop | Qt.AlignRight
+                            Layout.maximumWidth: serviceRow.width * 0.4
                             spacing: 2
                             Text {
                                 anchors.right: parent.right
@@ -460,8 +511,12 @@ Rectangle {
                                 font.family: Theme.fontFamily
                                 font.pixelSize: Theme.textSize(13)
                             }
+                            // A price never wraps; the error text wraps between its words.
                             Text {
                                 anchors.right: parent.right
+                                width: Math.min(implicitWidth, serviceRow.width * 0.4)
+                                wrapMode: Text.WordWrap
+                                horizontalAlignment: Text.AlignRight
                                 text: page.panel.feeText
                                 color: page.panel.feeIsError ? Theme.errorText
                                                              : page.panel.feeComing ? Theme.subtleText : Theme.darkBlue
@@ -498,6 +553,7 @@ Rectangle {
 
                 Rectangle {
                     id: card
+                    visible: !page.screen.panelCollapsed
                     width: parent.width
                     height: cardColumn.implicitHeight
                     radius: 12
@@ -524,9 +580,11 @@ Rectangle {
                             width: parent.width
                             spacing: 0
 
+                            // The promo code on one line, cut with an ellipsis.
                             ActionCell {
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: 1
+                                lines: 1
                                 icon: "qrc:/res/image/ic_voucher.png"
                                 warning: page.panel.promoRejected
                                 label: page.panel.promoText
@@ -554,52 +612,70 @@ Rectangle {
                                 onTapped: page.panel.tapSpecialRequests()
                             }
                         }
-
-                        Rectangle {
-                            width: parent.width
-                            height: 1
-                            color: Theme.divider
-                        }
-
-                        // Zentap takes a third of the row and Book the rest; with text too large
-                        // for both titles on one row, each takes a row of its own.
-                        Flow {
-                            id: buttons
-                            x: 12
-                            width: parent.width - 24
-                            topPadding: 12
-                            bottomPadding: 12
-                            spacing: 12
-                            readonly property real share: (width - spacing) / 3
-                            readonly property bool stacked: zentap.visible
-                                                            && Math.max(share, zentap.naturalWidth) + spacing
-                                                               + book.naturalWidth > width
-
-                            PrimaryButton {
-                                id: zentap
-                                visible: page.panel.showZentap
-                                width: buttons.stacked ? buttons.width : Math.max(buttons.share, naturalWidth)
-                                title: Shell.localization.tr("zentap")
-                                leftIcon: "res/image/ic_zentap.png"
-                                buttonColor: Theme.secondaryButton
-                                textColor: Theme.darkBlue
-                                onTapped: page.panel.tapZentap()
-                            }
-                            PrimaryButton {
-                                id: book
-                                width: page.panel.showZentap && !buttons.stacked
-                                       ? buttons.width - buttons.spacing - zentap.width : buttons.width
-                                title: Shell.localization.tr(page.panel.bookBusy ? "booking_order" : "book_now")
-                                enabled: page.panel.bookEnabled
-                                busy: page.panel.bookBusy
-                                onTapped: page.panel.book()
-                            }
-                        }
                     }
                 }
             }
         }
+
+        // Zentap takes a third of the row and Book the rest; with text too large for both titles
+        // on one row, each takes a row of its own. Always in sight at the sheet's bottom.
+        Flow {
+            id: buttons
+            x: 16
+            width: parent.width - 32
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 12
+            spacing: 12
+            readonly property real share: (width - spacing) / 3
+            readonly property bool stacked: zentap.visible
+                                            && Math.max(share, zentap.naturalWidth) + spacing
+                                               + book.naturalWidth > width
+
+            PrimaryButton {
+                id: zentap
+                // The compact sheet keeps the main action only.
+                visible: page.panel.showZentap && !page.screen.panelCollapsed
+                width: buttons.stacked ? buttons.width : Math.max(buttons.share, naturalWidth)
+                title: Shell.localization.tr("zentap")
+                leftIcon: "res/image/ic_zentap.png"
+                buttonColor: Theme.secondaryButton
+                textColor: Theme.darkBlue
+                onTapped: page.panel.tapZentap()
+            }
+            PrimaryButton {
+                id: book
+                width: zentap.visible && !buttons.stacked
+                       ? buttons.width - buttons.spacing - zentap.width : buttons.width
+                title: Shell.localization.tr(page.panel.bookBusy ? "booking_order" : "book_now")
+                enabled: page.panel.bookEnabled
+                busy: page.panel.bookBusy
+                onTapped: page.panel.book()
+            }
+        }
     }
+
+    // The screen keeps toasts off the stop card and the panel (with Book and Zentap), and tells
+    // the camera what covers the map.
+    Binding {
+        target: Shell.toasts
+        property: "topClearance"
+        when: page.visible && page.screen.hasBooking
+        value: Theme.topInset + topControls.height
+    }
+    Binding {
+        target: Shell.toasts
+        property: "bottomClearance"
+        when: page.visible && page.screen.hasBooking
+        value: bookingPanel.height + 16 + Theme.bottomInset
+    }
+    Component.onDestruction: {
+        Shell.toasts.topClearance = 0
+        Shell.toasts.bottomClearance = 0
+    }
+    readonly property real mapCoverTop: Theme.topInset + topControls.height
+    readonly property real mapCoverBottom: 16
+    onMapCoverTopChanged: page.screen.setMapCover(mapCoverTop, mapCoverBottom)
+    Component.onCompleted: page.screen.setMapCover(mapCoverTop, mapCoverBottom)
 
     // The special-request tip: a dark rounded bubble whose small triangle, at five sixths of its
     // width, points down at the special-requests cell.
@@ -640,8 +716,8 @@ Rectangle {
             Text {
                 Layout.fillWidth: true
                 text: page.panel.tooltipText
-                wrapMode: Text.Wrap
-                maximumLineCount: 4
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 color: "white"
                 font.family: Theme.fontFamily

@@ -204,6 +204,31 @@ void BookingScreen::mapCreated(MapView *mapView, MapWidgetController *controller
     startDetached(fitCamera({}));
 }
 
+void BookingScreen::panelHandleReleased(qreal dy)
+{
+    if (std::abs(dy) < kSheetDragThreshold)
+        togglePanel();
+    else
+        m_panelCollapsed = dy > 0;
+}
+
+void BookingScreen::togglePanel()
+{
+    m_panelCollapsed = !m_panelCollapsed;
+}
+
+void BookingScreen::setMapCover(qreal top, qreal bottom)
+{
+    top = std::max<qreal>(0, top);
+    bottom = std::max<qreal>(0, bottom);
+    if (top == m_coverTop && bottom == m_coverBottom)
+        return;
+    m_coverTop = top;
+    m_coverBottom = bottom;
+    if (m_mapGate->ready)
+        startDetached(fitCamera(m_routeLinePoints));
+}
+
 QCoro::Task<> BookingScreen::drawMarkers()
 {
     QPointer self(this);
@@ -244,7 +269,17 @@ QCoro::Task<> BookingScreen::fitCamera(QList<LatLng> extraPoints)
     try {
         const LatLngBounds bounds = MapUtil::cameraBounds(m_markerPositions + extraPoints);
         QPointer<MapView> view = m_mapView;
-        auto moving = view->animateCamera(CameraUpdate::newLatLngBounds(bounds, kCameraPadding));
+        // The box goes into the part of the map that the top controls and the panel leave free.
+        const QSizeF size = view->size();
+        const QRectF seen(0, m_coverTop, size.width(), size.height() - m_coverTop - m_coverBottom);
+        // A small part keeps a smaller margin.
+        const double padding = std::min(kCameraPadding, seen.height() / 4);
+        const CameraUpdate update =
+            seen.height() > 0 && (m_coverTop > 0 || m_coverBottom > 0)
+                ? CameraUpdate::newLatLngBounds(
+                      MapUtil::boundsShownIn(bounds, size, seen, padding, MapView::kMinZoom, MapView::kMaxFitZoom), 0)
+                : CameraUpdate::newLatLngBounds(bounds, kCameraPadding);
+        auto moving = view->animateCamera(update);
         co_await moving;
     } catch (...) {
         Logger::error(QStringLiteral("Map error"), errorFromException(std::current_exception()));
@@ -270,12 +305,14 @@ QCoro::Task<> BookingScreen::drawRouteLine(std::optional<EstimatedFee> fee)
         Logger::error(QStringLiteral("Animate polyline error"), QStringLiteral("undecodable route line"));
         co_return;
     }
+    m_routeLinePoints = *points;
     startDetached(fitCamera(*points));
     m_mapController->animatePolylines(points, fee->distance.value_or(0) > 1);
 }
 
 void BookingScreen::clearRouteLine()
 {
+    m_routeLinePoints.clear();
     if (m_mapController)
         m_mapController->clearPolylines();
 }

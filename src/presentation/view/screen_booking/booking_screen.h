@@ -92,11 +92,16 @@ class BookingScreen : public QObject
     // Fewer than 3 stops: the add button; otherwise the switch button.
     Q_PROPERTY(bool canAddStop READ canAddStop NOTIFY canAddStopChanged BINDABLE bindableCanAddStop)
     Q_PROPERTY(corvela::BookingPanel *panel READ panel CONSTANT)
+    // The panel is a sheet that the rider drags down to its compact height (the service and the
+    // buttons) to see more of the map, and up again.
+    Q_PROPERTY(bool panelCollapsed READ panelCollapsed NOTIFY panelCollapsedChanged BINDABLE bindablePanelCollapsed)
 
 public:
     static constexpr int kMapDelayMs = 1000;
     static constexpr double kCameraPadding = 56;
     static constexpr int kPassengerNameLength = 12;
+    // A drag of the panel's handle by less than this is a tap (it toggles the sheet).
+    static constexpr double kSheetDragThreshold = 24;
 
     BookingScreen(ScreenContext context, std::shared_ptr<BookingCubit> cubit, BookingParams params);
     ~BookingScreen() override;
@@ -118,6 +123,8 @@ public:
     bool canAddStop() const { return m_canAddStop; }
     QBindable<bool> bindableCanAddStop() { return &m_canAddStop; }
     BookingPanel *panel() { return &m_panel; }
+    bool panelCollapsed() const { return m_panelCollapsed; }
+    QBindable<bool> bindablePanelCollapsed() { return &m_panelCollapsed; }
 
     // The stops the markers were drawn from: the very list the order info holds.
     const SharedRouteStops &routeStops() const { return m_stops; }
@@ -139,11 +146,19 @@ public:
     Q_INVOKABLE void switchStops();
     // The map widget's view and controller exist.
     Q_INVOKABLE void mapCreated(corvela::MapView *mapView, corvela::MapWidgetController *controller);
+    // The panel's handle let go after a drag of `dy` pixels (down is positive): down collapses the
+    // sheet, up expands it, a mere tap toggles it.
+    Q_INVOKABLE void panelHandleReleased(qreal dy);
+    Q_INVOKABLE void togglePanel();
+    // What covers the map view now, in its own pixels: the top controls (`top` from its top edge)
+    // and the panel (`bottom` from its bottom edge). The camera fits the route into the rest.
+    Q_INVOKABLE void setMapCover(qreal top, qreal bottom);
 
 Q_SIGNALS:
     void hasBookingChanged();
     void passengerChanged();
     void canAddStopChanged();
+    void panelCollapsedChanged();
 
 private:
     void onState(const BookingCubitState &state);
@@ -166,10 +181,16 @@ private:
     std::shared_ptr<BookingMapGate> m_mapGate = std::make_shared<BookingMapGate>();
     QPointer<MapView> m_mapView;
     QPointer<MapWidgetController> m_mapController;
+    // The route line's points of the last fit, fitted again when the map's cover changes.
+    QList<LatLng> m_routeLinePoints;
+    qreal m_coverTop = 0;
+    qreal m_coverBottom = 0;
     Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(BookingScreen, bool, m_hasBooking, false, &BookingScreen::hasBookingChanged)
     Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(BookingScreen, bool, m_hasPassenger, false, &BookingScreen::passengerChanged)
     Q_OBJECT_BINDABLE_PROPERTY(BookingScreen, QString, m_passengerText, &BookingScreen::passengerChanged)
     Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(BookingScreen, bool, m_canAddStop, true, &BookingScreen::canAddStopChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(BookingScreen, bool, m_panelCollapsed, false,
+                                         &BookingScreen::panelCollapsedChanged)
     std::unique_ptr<BlocListenerWidget<BookingCubit>> m_listener;
 };
 

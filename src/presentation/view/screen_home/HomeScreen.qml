@@ -9,8 +9,8 @@ import Corvela.Ride
 Rectangle {
     id: page
     required property HomeScreen screen
-    // The device's top inset (status bar); the development host has none.
-    property int topInset: 0
+    // The device's top inset (status bar): the header's ground reaches under it.
+    readonly property int topInset: Theme.topInset
     readonly property color headerGround: "#E7F6ED"
     readonly property color savedCircle: "#E6F0FB"
 
@@ -22,6 +22,10 @@ Rectangle {
     Flickable {
         id: scroller
         anchors.fill: parent
+        anchors.topMargin: -page.topInset
+        // Its handle for journeys that scroll to what a small phone shows further down.
+        Accessible.role: Accessible.Pane
+        Accessible.name: "HomeBody"
         contentHeight: body.height
         boundsBehavior: Flickable.StopAtBounds
         clip: true
@@ -452,11 +456,18 @@ Rectangle {
                             width: parent.width
                             height: 48
                             radius: 11
-                            color: "#FFF6F0"
+                            // White, so that the orange price keeps its contrast.
+                            color: "white"
                             Rectangle {
                                 width: parent.width
                                 height: 12
                                 color: parent.color
+                            }
+                            Rectangle {
+                                x: 16
+                                width: parent.width - 32
+                                height: 1
+                                color: Theme.divider
                             }
                             Text {
                                 x: 16

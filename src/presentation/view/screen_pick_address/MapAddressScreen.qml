@@ -18,9 +18,12 @@ Rectangle {
         onTriggered: page.actionsShown = true
     }
 
+    // Edge to edge: the map under the status bar, the panel's ground under the home indicator.
     MapWidget {
         id: map
         anchors.fill: parent
+        anchors.topMargin: -Theme.topInset
+        anchors.bottomMargin: -Theme.bottomInset
         delayMilliseconds: 500
         initialTarget: page.screen.initialTarget
         myLocationEnabled: true
@@ -68,11 +71,11 @@ Rectangle {
         }
 
         topView: Item {
-            height: 72
+            height: Theme.topInset + 72
 
             RoundBackButton {
                 x: 16
-                y: 16
+                y: Theme.topInset + 16
                 Accessible.role: Accessible.Button
                 Accessible.name: Shell.localization.tr("back")
                 onTapped: page.screen.back()
@@ -82,7 +85,7 @@ Rectangle {
                 visible: page.screen.isLoading
                 anchors.right: parent.right
                 anchors.rightMargin: 16
-                y: 16
+                y: Theme.topInset + 16
                 width: 40
                 height: 40
                 radius: 20
@@ -145,7 +148,7 @@ Rectangle {
 
         bottomPanel: Rectangle {
             id: panel
-            implicitHeight: panelContent.implicitHeight + 16 + 24
+            implicitHeight: panelContent.implicitHeight + 16 + 24 + Theme.bottomInset
             color: "white"
 
             // The sheet's top edge and its shadow over the map.
@@ -233,6 +236,17 @@ Rectangle {
                             onClicked: page.screen.change()
                         }
                     }
+                }
+
+                // No place within reach of the pin: say so, and what to do.
+                Text {
+                    width: parent.width
+                    visible: text !== ""
+                    text: page.screen.noAddressText
+                    color: Theme.text
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.textSize(15)
+                    wrapMode: Text.WordWrap
                 }
 
                 Text {

@@ -71,6 +71,11 @@ QString MapAddressScreen::address() const
     return m_target ? m_target->address : QString();
 }
 
+QString MapAddressScreen::noAddressText() const
+{
+    return m_nothingHere ? m_context.tr(QStringLiteral("no_address_here")) : QString();
+}
+
 QStringList MapAddressScreen::entranceNames() const
 {
     QStringList names;
@@ -111,6 +116,7 @@ void MapAddressScreen::onState(const PickAddressCubitState &state)
                    [this](const DraggingState &dragging) { m_isDragging = dragging.isDragging; },
                    [this](const ConfirmBtnState &confirm) { setLatestConfirm(confirm.enabled); },
                    [this](const PickAddressState &result) {
+                       m_nothingHere = !result.targetAddress;
                        setTarget(result.targetAddress);
                        startDetached(updateMap(result.targetAddress));
                    },

@@ -43,6 +43,9 @@ class MapAddressScreen : public QObject
     Q_PROPERTY(QVariant initialTarget READ initialTarget CONSTANT)
     Q_PROPERTY(QString shortAddress READ shortAddress NOTIFY targetChanged)
     Q_PROPERTY(QString address READ address NOTIFY targetChanged)
+    // After a look-up that found no place within reach of the pin: what to tell the rider (there
+    // is no address here, move the pin); empty otherwise.
+    Q_PROPERTY(QString noAddressText READ noAddressText NOTIFY targetChanged)
     // The short names of the target's entrances when the wheel is shown (a pickup with entrances).
     Q_PROPERTY(QStringList entranceNames READ entranceNames NOTIFY targetChanged)
     // The selected entrance's row in `entranceNames`; -1 without entrances.
@@ -87,6 +90,7 @@ public:
     QVariant initialTarget() const;
     QString shortAddress() const;
     QString address() const;
+    QString noAddressText() const;
     QStringList entranceNames() const;
     int selectedEntrance() const;
     bool confirmEnabled() const;
@@ -145,6 +149,7 @@ private:
     QPointer<MapView> m_mapView;
     QPointer<MapWidgetController> m_mapController;
     std::optional<RouteStop> m_target;
+    bool m_nothingHere = false;
     // The latest ConfirmBtnState; none before the first.
     std::optional<bool> m_latestConfirm;
     Debouncer m_entranceDebouncer;

@@ -138,7 +138,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     elide: Text.ElideRight
                     text: Shell.localization.tr("enter_code_here")
-                    color: "#8A94A0"
+                    color: Theme.hint
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.textSize(15)
                     // Large text beside the apply button: the hint gets smaller rather than cut.
@@ -200,6 +200,8 @@ Rectangle {
 
     ListView {
         id: list
+        Accessible.role: Accessible.List
+        Accessible.name: Shell.localization.tr("my_promo")
         anchors.top: entryRow.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -332,7 +334,7 @@ Rectangle {
                             id: usesText
                             anchors.centerIn: parent
                             text: row.remainingUse
-                            color: Theme.primary
+                            color: Theme.primaryText
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.textSize(12)
                             font.bold: true
@@ -361,7 +363,7 @@ Rectangle {
                         anchors.rightMargin: 14
                         anchors.verticalCenter: parent.verticalCenter
                         text: Shell.localization.tr("use_now")
-                        color: row.valid ? "#E53935" : Theme.disabled
+                        color: row.valid ? Theme.errorText : Theme.disabled
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.textSize(14)
                         font.bold: true

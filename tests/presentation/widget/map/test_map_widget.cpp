@@ -5,6 +5,7 @@
 #include "presentation/widget/map/map_view.h"
 #include "presentation/widget/map/map_widget_controller.h"
 #include "presentation/widget/map/map_widget_state.h"
+#include "presentation/widget/map/web_mercator.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -265,6 +266,47 @@ private Q_SLOTS:
         QVERIFY(qAbs(box.northeast.latitude - expected.northeast.latitude) < 1e-9);
         QCOMPARE(box.southwest.longitude, expected.southwest.longitude);
         QCOMPARE(box.northeast.longitude, expected.northeast.longitude);
+    }
+
+    // A box fitted into the part of a map that cards leave free: the whole view fitted to the
+    // answer puts the box inside that part (less the padding), touching it on one side.
+    void boundsShownIn_data()
+    {
+        QTest::addColumn<LatLngBounds>("box");
+        QTest::addColumn<QRectF>("visible");
+        const LatLngBounds route{{10.7725, 106.6980}, {10.7780, 106.7018}};
+        QTest::newRow("under a card, over a sheet") << route << QRectF(0, 220, 360, 200);
+        QTest::newRow("a tall part") << route << QRectF(0, 100, 360, 500);
+        QTest::newRow("north-south route")
+            << LatLngBounds{{10.770, 106.700}, {10.790, 106.701}} << QRectF(0, 150, 390, 300);
+        QTest::newRow("one point") << LatLngBounds{{10.77, 106.70}, {10.77, 106.70}} << QRectF(0, 200, 390, 200);
+    }
+    void boundsShownIn()
+    {
+        QFETCH(LatLngBounds, box);
+        QFETCH(QRectF, visible);
+        const QSizeF view(visible.width(), 700);
+        constexpr double padding = 56;
+        const LatLngBounds whole = MapUtil::boundsShownIn(box, view, visible, padding, 10, 21);
+        const WebMercator::Fit fit = WebMercator::fitBounds(whole, view, 0, 10, 21);
+        const double scale = WebMercator::worldSize(fit.zoom);
+        const auto onScreen = [&](const LatLng &p) {
+            const QPointF world = WebMercator::project(p);
+            return QPointF(view.width() / 2 + (world.x() - fit.center.x()) * scale,
+                           view.height() / 2 + (world.y() - fit.center.y()) * scale);
+        };
+        const QRectF shown = QRectF(onScreen({box.northeast.latitude, box.southwest.longitude}),
+                                    onScreen({box.southwest.latitude, box.northeast.longitude}))
+                                 .normalized();
+        const QRectF room = visible.adjusted(padding, padding, -padding, -padding);
+        const QRectF within = room.adjusted(-0.5, -0.5, 0.5, 0.5);
+        QVERIFY2(
+            within.contains(shown.topLeft()) && within.contains(shown.bottomRight()),
+            qPrintable(
+                QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+        QVERIFY(qAbs(shown.center().y() - room.center().y()) < 0.5);
+        if (box.northeast.latitude != box.southwest.latitude)
+            QVERIFY(qAbs(shown.width() - room.width()) < 0.5 || qAbs(shown.height() - room.height()) < 0.5);
     }
 };
 
