@@ -146,9 +146,7 @@ void auditText(const QQuickItem &item, QStringList &found)
 
 double luminance(QColor c)
 {
-    const auto channel = [](double v) {
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
+    const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
@@ -309,8 +307,8 @@ QStringList LayoutAudit::problems(QQuickWindow &window)
                 found.append(who + QStringLiteral(": under ") + what);
         }
         const QQuickItem *hit = finder.inputItemAt(control.rect.center(), true);
-        const auto hitControl = std::find_if(controls.cbegin(), controls.cend(),
-                                             [hit](const Control &c) { return c.item == hit; });
+        const auto hitControl =
+            std::find_if(controls.cbegin(), controls.cend(), [hit](const Control &c) { return c.item == hit; });
         if (hit && hitControl != controls.cend() && !sameControl(control, *hitControl))
             found.append(who + QStringLiteral(": covered, a tap at its centre lands on ") +
                          ItemFinder::describe(hitControl->owner ? *hitControl->owner : *hit));

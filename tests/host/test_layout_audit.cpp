@@ -94,7 +94,8 @@ private Q_SLOTS:
         QFETCH(QColor, a);
         QFETCH(QColor, b);
         QFETCH(double, ratio);
-        QVERIFY2(qAbs(LayoutAudit::contrast(a, b) - ratio) < 0.01, qPrintable(QString::number(LayoutAudit::contrast(a, b))));
+        QVERIFY2(qAbs(LayoutAudit::contrast(a, b) - ratio) < 0.01,
+                 qPrintable(QString::number(LayoutAudit::contrast(a, b))));
         QCOMPARE(LayoutAudit::contrast(a, b), LayoutAudit::contrast(b, a));
     }
 
@@ -120,11 +121,14 @@ private Q_SLOTS:
             QStringLiteral("Button \"Hidden\" at 16,520 120x48: covered by Rectangle at 0,500 200x100"),
         };
         for (const QString &fault : expected)
-            QVERIFY2(all.contains(fault), qPrintable(QStringLiteral("missing: ") + fault + QStringLiteral("\nin:\n") + all));
-        for (const QString &sound : {QStringLiteral("Elided nicely"), QStringLiteral("Corvela Bike Plus"),
-                                     QStringLiteral("0123456789ABCDEF"), QStringLiteral("Big pale title"),
-                                     QStringLiteral("Disabled"), QStringLiteral("\"Close\""), QStringLiteral("\"Pill\"")})
-            QVERIFY2(!all.contains(sound), qPrintable(QStringLiteral("sound item reported: ") + sound + QStringLiteral("\nin:\n") + all));
+            QVERIFY2(all.contains(fault),
+                     qPrintable(QStringLiteral("missing: ") + fault + QStringLiteral("\nin:\n") + all));
+        for (const QString &sound :
+             {QStringLiteral("Elided nicely"), QStringLiteral("Corvela Bike Plus"), QStringLiteral("0123456789ABCDEF"),
+              QStringLiteral("Big pale title"), QStringLiteral("Disabled"), QStringLiteral("\"Close\""),
+              QStringLiteral("\"Pill\"")})
+            QVERIFY2(!all.contains(sound),
+                     qPrintable(QStringLiteral("sound item reported: ") + sound + QStringLiteral("\nin:\n") + all));
         QCOMPARE(all.count(QStringLiteral("wraps inside a word")), 1);
     }
 };
