@@ -173,7 +173,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const auto insets = host::parseInsets(parser.value(insetsOption));
-    if (!insets || !AppTheme::setSafeAreaInsets(insets->first, insets->second)) {
+    if (!insets) {
         std::fprintf(stderr, "corvela-host: --insets takes two heights such as 24,34 (0 to 200 each)\n");
         return 2;
     }
@@ -252,6 +252,7 @@ int main(int argc, char *argv[])
     injector().registerSingleton<ContactsService>(std::make_shared<FixedContactsService>(profile.contacts));
 
     auto rootView = std::make_shared<QuickRootView>(injector(), windowSize);
+    rootView->setSafeArea(insets->first, insets->second);
     std::optional<host::SafeAreaBands> bands;
     if (insets->first > 0 || insets->second > 0)
         bands.emplace(insets->first, insets->second, [&rootView] { return rootView->window(); });

@@ -22,7 +22,11 @@ std::optional<std::pair<int, int>> parseInsets(const QString &text)
     const QRegularExpressionMatch match = form.match(text.trimmed());
     if (!match.hasMatch())
         return std::nullopt;
-    return std::pair{match.captured(1).toInt(), match.captured(2).toInt()};
+    const int top = match.captured(1).toInt();
+    const int bottom = match.captured(2).toInt();
+    if (top > 200 || bottom > 200)
+        return std::nullopt;
+    return std::pair{top, bottom};
 }
 
 } // namespace corvela::host

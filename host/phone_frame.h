@@ -13,7 +13,7 @@ namespace corvela::host {
 // "360x640" as a size; an empty size for anything else or a side outside 200 to 2000.
 QSize parseSize(const QString &text);
 
-// "24,34" as the top and bottom insets; nothing for anything else or a negative height.
+// "24,34" as the top and bottom insets; nothing for anything else or a height outside 0 to 200.
 std::optional<std::pair<int, int>> parseInsets(const QString &text);
 
 } // namespace corvela::host

@@ -69,8 +69,8 @@ FocusScope {
             Loader {
                 id: loader
                 anchors.fill: parent
-                anchors.topMargin: entry.isDialog ? 0 : Theme.topInset
-                anchors.bottomMargin: entry.isDialog ? 0 : Theme.bottomInset
+                anchors.topMargin: entry.isDialog ? 0 : Shell.safeArea.top
+                anchors.bottomMargin: entry.isDialog ? 0 : Shell.safeArea.bottom
                 // A Loader is a focus scope: the view inside gets the focus only through it.
                 focus: true
                 // A view takes its controller as `required property <Type> screen`.

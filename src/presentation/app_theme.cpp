@@ -11,8 +11,6 @@ namespace {
 
 // One module per process, shown on one surface: the scale is the process's.
 std::atomic<qreal> g_textScale{1.0};
-std::atomic<int> g_topInset{0};
-std::atomic<int> g_bottomInset{0};
 
 } // namespace
 
@@ -32,26 +30,6 @@ bool AppTheme::setTextScale(qreal scale)
 int AppTheme::textSize(int pixels)
 {
     return qRound(pixels * g_textScale.load());
-}
-
-int AppTheme::topInset()
-{
-    return g_topInset.load();
-}
-
-int AppTheme::bottomInset()
-{
-    return g_bottomInset.load();
-}
-
-bool AppTheme::setSafeAreaInsets(int top, int bottom)
-{
-    constexpr int kLargest = 200;
-    if (top < 0 || bottom < 0 || top > kLargest || bottom > kLargest)
-        return false;
-    g_topInset.store(top);
-    g_bottomInset.store(bottom);
-    return true;
 }
 
 } // namespace corvela

@@ -1,7 +1,6 @@
 #pragma once
-// The look of the module for its views: the colours and font of the root view's theme, the
-// text sizes scaled by the rider's system text size, and the safe area the phone leaves free of
-// its status bar and home indicator.
+// The look of the module for its views: the colours and font of the root view's theme, and the
+// text sizes scaled by the rider's system text size.
 
 #include <QColor>
 #include <QObject>
@@ -33,8 +32,6 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor pressed READ pressed CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(qreal textScale READ textScale CONSTANT)
-    Q_PROPERTY(int topInset READ topInset CONSTANT)
-    Q_PROPERTY(int bottomInset READ bottomInset CONSTANT)
 public:
     using QObject::QObject;
 
@@ -73,14 +70,6 @@ public:
     static bool setTextScale(qreal scale);
     // Every text of the views is sized through this: `pixels` at the normal text size, scaled.
     Q_INVOKABLE static int textSize(int pixels);
-
-    // The bands at the top (status bar) and bottom (home indicator) of the phone's screen that the
-    // module draws under but keeps its headers and bottom bars clear of, in logical pixels, as the
-    // host reports them; views made after a change use the new ones.
-    static int topInset();
-    static int bottomInset();
-    // Keeps both when each is from 0 to 200, else nothing changes and the answer is false.
-    static bool setSafeAreaInsets(int top, int bottom);
 };
 
 } // namespace corvela

@@ -10,7 +10,7 @@ Item {
     default property alias content: body.data
     property bool draggable: true
     // The sheet never covers the top of the screen.
-    readonly property real maxHeight: height - Theme.topInset - 48
+    readonly property real maxHeight: height - Shell.safeArea.top - 48
     property real dragOffset: 0
     // The room above the content: the grab area, or a plain margin without a handle.
     readonly property real topSpace: draggable ? 28 : 16
@@ -20,7 +20,7 @@ Item {
         id: card
         width: sheet.width
         // The content keeps clear of the phone's home indicator; the sheet's ground reaches under it.
-        height: Math.min(body.implicitHeight + sheet.topSpace + 24 + Theme.bottomInset, sheet.maxHeight)
+        height: Math.min(body.implicitHeight + sheet.topSpace + 24 + Shell.safeArea.bottom, sheet.maxHeight)
         y: sheet.height - height + sheet.dragOffset
         radius: 16
         color: "white"

@@ -16,9 +16,9 @@ Item {
         iconRes: overlay.toasts.iconRes
         anchors.horizontalCenter: parent.horizontalCenter
         // Clear of the phone's status bar and home indicator, and of what the screen keeps free.
-        y: overlay.toasts.placement === "top" ? Math.max(Theme.topInset + 56, overlay.toasts.topClearance + 12)
+        y: overlay.toasts.placement === "top" ? Math.max(Shell.safeArea.top + 56, overlay.toasts.topClearance + 12)
             : overlay.toasts.placement === "center" ? (overlay.height - height) / 2
-            : overlay.height - height - Math.max(Theme.bottomInset + 72, overlay.toasts.bottomClearance + 12)
+            : overlay.height - height - Math.max(Shell.safeArea.bottom + 72, overlay.toasts.bottomClearance + 12)
         opacity: overlay.toasts.showing ? 1 : 0
         visible: opacity > 0
 

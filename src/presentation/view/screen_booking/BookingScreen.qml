@@ -16,7 +16,7 @@ Rectangle {
     // The map reaches under the panel's rounded top; it appears with the first booking state.
     MapWidget {
         anchors.top: parent.top
-        anchors.topMargin: -Theme.topInset
+        anchors.topMargin: -Shell.safeArea.top
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: bookingPanel.top
@@ -305,7 +305,7 @@ Rectangle {
         Rectangle {
             y: -16
             width: parent.width
-            height: parent.height + 16 + Theme.bottomInset
+            height: parent.height + 16 + Shell.safeArea.bottom
             radius: 16
             color: "white"
             // Taps on the sheet stay on it: nothing under it is reached through.
@@ -660,19 +660,19 @@ Rectangle {
         target: Shell.toasts
         property: "topClearance"
         when: page.visible && page.screen.hasBooking
-        value: Theme.topInset + topControls.height
+        value: Shell.safeArea.top + topControls.height
     }
     Binding {
         target: Shell.toasts
         property: "bottomClearance"
         when: page.visible && page.screen.hasBooking
-        value: bookingPanel.height + 16 + Theme.bottomInset
+        value: bookingPanel.height + 16 + Shell.safeArea.bottom
     }
     Component.onDestruction: {
         Shell.toasts.topClearance = 0
         Shell.toasts.bottomClearance = 0
     }
-    readonly property real mapCoverTop: Theme.topInset + topControls.height
+    readonly property real mapCoverTop: Shell.safeArea.top + topControls.height
     readonly property real mapCoverBottom: 16
     onMapCoverTopChanged: page.screen.setMapCover(mapCoverTop, mapCoverBottom)
     Component.onCompleted: page.screen.setMapCover(mapCoverTop, mapCoverBottom)

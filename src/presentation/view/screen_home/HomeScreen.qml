@@ -10,7 +10,7 @@ Rectangle {
     id: page
     required property HomeScreen screen
     // The device's top inset (status bar): the header's ground reaches under it.
-    readonly property int topInset: Theme.topInset
+    readonly property int topInset: Shell.safeArea.top
     readonly property color headerGround: "#E7F6ED"
     readonly property color savedCircle: "#E6F0FB"
 

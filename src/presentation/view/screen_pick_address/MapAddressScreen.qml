@@ -22,8 +22,8 @@ Rectangle {
     MapWidget {
         id: map
         anchors.fill: parent
-        anchors.topMargin: -Theme.topInset
-        anchors.bottomMargin: -Theme.bottomInset
+        anchors.topMargin: -Shell.safeArea.top
+        anchors.bottomMargin: -Shell.safeArea.bottom
         delayMilliseconds: 500
         initialTarget: page.screen.initialTarget
         myLocationEnabled: true
@@ -71,11 +71,11 @@ Rectangle {
         }
 
         topView: Item {
-            height: Theme.topInset + 72
+            height: Shell.safeArea.top + 72
 
             RoundBackButton {
                 x: 16
-                y: Theme.topInset + 16
+                y: Shell.safeArea.top + 16
                 Accessible.role: Accessible.Button
                 Accessible.name: Shell.localization.tr("back")
                 onTapped: page.screen.back()
@@ -85,7 +85,7 @@ Rectangle {
                 visible: page.screen.isLoading
                 anchors.right: parent.right
                 anchors.rightMargin: 16
-                y: Theme.topInset + 16
+                y: Shell.safeArea.top + 16
                 width: 40
                 height: 40
                 radius: 20
@@ -148,7 +148,7 @@ Rectangle {
 
         bottomPanel: Rectangle {
             id: panel
-            implicitHeight: panelContent.implicitHeight + 16 + 24 + Theme.bottomInset
+            implicitHeight: panelContent.implicitHeight + 16 + 24 + Shell.safeArea.bottom
             color: "white"
 
             // The sheet's top edge and its shadow over the map.

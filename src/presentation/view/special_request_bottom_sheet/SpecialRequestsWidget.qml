@@ -35,7 +35,7 @@ Item {
             x: 16
             width: parent.width - 32
             // Scrolls (with a bounce) once the cards are taller than the room left.
-            height: Math.min(contentHeight, sheet.maxHeight - 28 - 24 - 44 - applyBox.height - Theme.bottomInset)
+            height: Math.min(contentHeight, sheet.maxHeight - 28 - 24 - 44 - applyBox.height - Shell.safeArea.bottom)
             clip: true
             boundsBehavior: Flickable.DragAndOvershootBounds
             spacing: 8
