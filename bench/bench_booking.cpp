@@ -77,9 +77,11 @@ const QStringList &chainPaths()
 // Runs the event loop until `done` holds or `ms` have passed; false on timeout. It sleeps between
 // events: a spinning wait would take a processor from the sandbox and the network thread. The
 // timer that wakes it is precise and started again for what is left, so that a wake-up a little
-// before the time cannot leave the loop asleep with nothing more to come. Objects deleted later
-// (popped screens) are deleted here: no event loop of the application runs to do it.
-bool waitFor(const std::function<bool()> &done, int ms)
+// before the time cannot leave the loop asleep with nothing more to come. A condition that turns
+// true with time alone, no event telling it, is looked at again every `recheckMs` (0: only after
+// events). Objects deleted later (popped screens) are deleted here: no event loop of the
+// application runs to do it.
+bool waitFor(const std::function<bool()> &done, int ms, int recheckMs = 0)
 {
     QElapsedTimer waited;
     waited.start();
@@ -91,7 +93,7 @@ bool waitFor(const std::function<bool()> &done, int ms)
         if (left <= 0)
             return false;
         if (!deadline.isActive())
-            deadline.start(int(left));
+            deadline.start(int(recheckMs > 0 ? std::min<qint64>(left, recheckMs) : left));
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -262,8 +264,14 @@ int main(int argc, char *argv[])
     // Frames drawn lately: the raw side waits until the module has stopped drawing.
     QElapsedTimer sinceFrame;
     sinceFrame.start();
+    int framesDrawn = 0;
     QObject::connect(
-        window, &QQuickWindow::frameSwapped, window, [&] { sinceFrame.restart(); }, Qt::DirectConnection);
+        window, &QQuickWindow::frameSwapped, window,
+        [&] {
+            sinceFrame.restart();
+            ++framesDrawn;
+        },
+        Qt::DirectConnection);
     QList<Recorded> chain;
     for (int run = -1; run < runs; ++run) { // run -1 warms up and records the round trips
         Json before;
@@ -281,7 +289,7 @@ int main(int argc, char *argv[])
         const auto onFrame = [&] {
             if (firstFrame < 0)
                 firstFrame = clock.nsecsElapsed() / 1e6;
-            if (drawn || !panel || panel->feeIsError() || panel->feeText().isEmpty())
+            if (drawn || !panel || panel->feeComing() || panel->feeIsError() || panel->feeText().isEmpty())
                 return;
             if (!host::ItemFinder(*window).find(panel->feeText()).isEmpty()) {
                 drawn = true;
@@ -311,7 +319,7 @@ int main(int argc, char *argv[])
         QMetaObject::Connection feeChanges;
         if (panel)
             feeChanges = QObject::connect(panel, &BookingPanel::changed, window, [&] {
-                if (feeSet < 0 && !panel->feeIsError() && !panel->feeText().isEmpty())
+                if (feeSet < 0 && !panel->feeComing() && !panel->feeIsError() && !panel->feeText().isEmpty())
                     feeSet = clock.nsecsElapsed() / 1e6;
             });
         const bool ok = panel && waitFor([&] { return drawn; }, 30000);
@@ -331,12 +339,19 @@ int main(int argc, char *argv[])
             return 1;
         }
         navigator.pop();
+        QElapsedTimer sinceClosed;
+        sinceClosed.start();
+        const int framesAtClose = framesDrawn;
         // Deleted (later) and no frames for a while: the raw side then runs in a quiet process.
-        // The home keeps drawing for 6 to 10 s after the booking screen closes.
-        if (!waitFor([&] { return !screen && sinceFrame.elapsed() >= 300; }, 30000)) {
+        // Nothing may happen once the window is quiet: the time without frames is looked at
+        // every 10 ms.
+        if (!waitFor([&] { return !screen && sinceFrame.elapsed() >= 300; }, 30000, 10)) {
             std::fprintf(stderr, "bench_booking: the closed booking screen was not deleted or kept drawing\n");
             return 1;
         }
+        // What the home draws once the booking screen has gone (the last 300 ms had none).
+        const double closedQuietMs = double(sinceClosed.elapsed() - 300);
+        const int closedFrames = framesDrawn - framesAtClose;
 
         if (run < 0) {
             Json after;
@@ -380,8 +395,8 @@ int main(int argc, char *argv[])
         }
         const double moduleCpu = cpuAtDrawn - cpuAtStart;
         std::printf("run %d: module %.1f ms (open %.1f, first frame %.1f, fee set %.1f; processor %.1f ms), raw %.1f "
-                    "ms (processor %.1f ms)\n",
-                    run + 1, elapsed, opened, firstFrame, feeSet, moduleCpu, raw, rawCpu);
+                    "ms (processor %.1f ms); after closing: %d frames in %.0f ms\n",
+                    run + 1, elapsed, opened, firstFrame, feeSet, moduleCpu, raw, rawCpu, closedFrames, closedQuietMs);
         std::fflush(stdout);
         moduleMs.push_back(elapsed);
         openMs.push_back(opened);
