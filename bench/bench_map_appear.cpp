@@ -1,5 +1,6 @@
 // The booking map as riders meet it, offscreen at pixel ratio 2 (QT_SCALE_FACTOR, unless set):
-// a phone-sized window that keeps drawing frames (as the loading indicator makes it do), into
+// a phone-sized window that keeps drawing frames (as the loading indicator makes it do), with its
+// fonts loaded (the screen's texts are drawn before its map appears), into
 // which the booking's map appears: a map view fitted to a 7 km route (a point every 150 m, as the
 // back end sends it) with its markers and the animated route line, through the map widget's own
 // state. Alternating, in one process: a visit with the map and one without (frames only), each
@@ -20,6 +21,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTimer>
@@ -118,6 +120,9 @@ int main(int argc, char **argv)
         if (ticking)
             QTimer::singleShot(0, &window, [&] { window.update(); });
     });
+
+    // The booking screen has drawn its texts before its map appears: the fonts are loaded.
+    QFontMetricsF(QGuiApplication::font()).horizontalAdvance(QStringLiteral("65 Le Loi"));
 
     const QList<LatLng> points = route();
     QByteArray style;

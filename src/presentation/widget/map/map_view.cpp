@@ -428,7 +428,7 @@ void MapView::redrawOverlays()
 void MapView::updatePolish()
 {
     // Tiles are chosen (and fetched, or their painting started) and names placed here, on the GUI
-    // thread; the render side only draws them.
+    // thread (their images painted elsewhere); the render side only draws them.
     m_groundChanged = true;
     m_tileQuads.clear();
     m_labels.clear();
@@ -442,7 +442,9 @@ void MapView::updatePolish()
         m_standIn.setPixelRatio(win->effectiveDevicePixelRatio());
     StandInTiles standIn(m_standIn, StandInTileCache::shared());
     m_tileQuads = MapScene::chooseTiles(standIn, m_camera.center, m_camera.zoom, size());
-    m_labels = m_standIn.labels(m_camera.center, m_camera.zoom, size());
+    m_labels = m_standIn.labels(
+        m_camera.center, m_camera.zoom, size(),
+        [&standIn](int kind, const QString &text, int degrees) { return standIn.label(kind, text, degrees); });
 }
 
 QSGNode *MapView::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)

@@ -290,10 +290,16 @@ QImage StandInCity::labelImage(int kind, const QString &text, int degrees)
     const QString key = QString::number(kind) + QLatin1Char('|') + QString::number(degrees) + QLatin1Char('|') + text;
     if (const QImage *cached = m_labels.object(key))
         return *cached;
+    const QImage image = paintLabel(m_style, m_ratio, kind, text, degrees);
+    m_labels.insert(key, new QImage(image));
+    return image;
+}
 
+QImage StandInCity::paintLabel(const MapStyle &style, double ratio, int kind, const QString &text, int degrees)
+{
     QFont font = QGuiApplication::font();
     QColor colour(0x5F, 0x63, 0x68);
-    QColor halo = m_style.land.lighter(103);
+    QColor halo = style.land.lighter(103);
     QString shown = text;
     switch (LabelKind(kind)) {
     case CityLabel:
@@ -311,8 +317,8 @@ QImage StandInCity::labelImage(int kind, const QString &text, int degrees)
     case WaterLabel:
         font.setPixelSize(12);
         font.setItalic(true);
-        colour = m_style.water.darker(190);
-        halo = m_style.water.lighter(108);
+        colour = style.water.darker(190);
+        halo = style.water.lighter(108);
         break;
     case RoadLabel:
         font.setPixelSize(12);
@@ -321,7 +327,7 @@ QImage StandInCity::labelImage(int kind, const QString &text, int degrees)
     case ParkLabel:
         font.setPixelSize(11);
         font.setWeight(QFont::Medium);
-        colour = m_style.park.darker(210);
+        colour = style.park.darker(210);
         break;
     }
     QPainterPath path;
@@ -334,22 +340,28 @@ QImage StandInCity::labelImage(int kind, const QString &text, int degrees)
     const QRectF box = path.boundingRect().adjusted(-haloWidth, -haloWidth, haloWidth, haloWidth);
     // Centred on the anchor, so the image's middle is the label's.
     const QSizeF half(std::max(-box.left(), box.right()), std::max(-box.top(), box.bottom()));
-    QImage image((QSizeF(2 * half.width(), 2 * half.height()) * m_ratio).toSize() + QSize(1, 1),
+    QImage image((QSizeF(2 * half.width(), 2 * half.height()) * ratio).toSize() + QSize(1, 1),
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(m_ratio, m_ratio);
+        painter.scale(ratio, ratio);
         painter.translate(half.width(), half.height());
         painter.strokePath(path, QPen(halo, haloWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.fillPath(path, colour);
     }
-    m_labels.insert(key, new QImage(image));
     return image;
 }
 
 QList<StandInCity::Label> StandInCity::labels(QPointF center, double zoom, QSizeF viewport)
+{
+    return labels(center, zoom, viewport,
+                  [this](int kind, const QString &text, int degrees) { return labelImage(kind, text, degrees); });
+}
+
+QList<StandInCity::Label> StandInCity::labels(QPointF center, double zoom, QSizeF viewport,
+                                              const LabelImages &images) const
 {
     QList<Label> placed;
     const double world = WebMercator::worldSize(zoom);
@@ -361,7 +373,9 @@ QList<StandInCity::Label> StandInCity::labels(QPointF center, double zoom, QSize
     auto place = [&](LabelKind kind, const QString &text, const QPointF &at, double degrees) {
         if (!screen.contains(at))
             return;
-        const QImage image = labelImage(kind, text, int(std::lround(degrees)));
+        const QImage image = images(kind, text, int(std::lround(degrees)));
+        if (image.isNull())
+            return;
         const QSizeF size = QSizeF(image.size()) / m_ratio;
         const QRectF rect(at - QPointF(size.width() / 2, size.height() / 2), size);
         // Only the text's own box counts against the others, not the transparent corners.

@@ -13,6 +13,8 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <functional>
+
 namespace corvela {
 
 class StandInCity : public MapTileProvider
@@ -42,9 +44,17 @@ public:
     const MapStyle &style() const { return m_style; }
     double pixelRatio() const { return m_ratio; }
 
+    // A name's image by its kind, text and angle; a null image leaves the name out.
+    using LabelImages = std::function<QImage(int kind, const QString &text, int degrees)>;
+
+    // Paints one name's image; touches nothing shared, so any thread may call it.
+    static QImage paintLabel(const MapStyle &style, double ratio, int kind, const QString &text, int degrees);
+
     // The names to show for a camera (`center` in world coordinates), most important first, none
-    // overlapping another.
+    // overlapping another; their images painted here, or taken from `images` (names whose image
+    // is not ready yet are left out).
     QList<Label> labels(QPointF center, double zoom, QSizeF viewport);
+    QList<Label> labels(QPointF center, double zoom, QSizeF viewport, const LabelImages &images) const;
 
 private:
     QImage labelImage(int kind, const QString &text, int degrees);

@@ -80,4 +80,32 @@ QImage StandInTileCache::tile(const MapStyle &style, double ratio, int zoom, int
     return {};
 }
 
+QImage StandInTileCache::label(const MapStyle &style, double ratio, int kind, const QString &text, int degrees)
+{
+    qsizetype look = lookOf(style, ratio);
+    if (look < 0) {
+        look = m_looks.size();
+        m_looks.append({style, ratio});
+    }
+    const QString k = QString::number(look) + QLatin1Char('|') + QString::number(kind) + QLatin1Char('|') +
+                      QString::number(degrees) + QLatin1Char('|') + text;
+    if (const QImage *image = m_labels.object(k))
+        return *image;
+    if (m_paintingLabels.contains(k))
+        return {};
+    m_paintingLabels.insert(k);
+    m_painters.start([this, k, style, ratio, kind, text, degrees] {
+        QImage image = StandInCity::paintLabel(style, ratio, kind, text, degrees);
+        QMetaObject::invokeMethod(
+            this,
+            [this, k, image = std::move(image)] {
+                m_paintingLabels.remove(k);
+                m_labels.insert(k, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+                Q_EMIT tileReady();
+            },
+            Qt::QueuedConnection);
+    });
+    return {};
+}
+
 } // namespace corvela

@@ -1,7 +1,7 @@
 #pragma once
-// The stand-in city's tiles for every map view of the application, painted on worker threads so
-// that the GUI thread never waits for one, and kept between screens (a booking screen opened
-// again finds its ground painted). Bounded, as the disk cache of served tiles is; one per
+// The stand-in city's tiles and names for every map view of the application, painted on worker
+// threads so that the GUI thread never waits for one, and kept between screens (a booking screen
+// opened again finds its ground painted). Bounded, as the disk cache of served tiles is; one per
 // application, destroyed with it.
 
 #include "presentation/widget/map/map_style.h"
@@ -25,6 +25,8 @@ class StandInTileCache : public QObject
 public:
     // KiB: two screenfuls at pixel ratio 3 (a tile is then 2.25 MiB).
     static constexpr qsizetype kCostLimit = 48 * 1024;
+    // KiB: a few hundred names at pixel ratio 3.
+    static constexpr qsizetype kLabelCostLimit = 8 * 1024;
 
     // The application's cache; needs the application object.
     static StandInTileCache &shared();
@@ -36,11 +38,14 @@ public:
     QImage tile(const MapStyle &style, double ratio, int zoom, int x, int y);
     // The tile only when painted; never paints.
     QImage cachedTile(const MapStyle &style, double ratio, int zoom, int x, int y) const;
-    // No tile is being painted.
-    bool isIdle() const { return m_painting.isEmpty(); }
+    // A name's image (see StandInCity::labels) when painted; otherwise starts painting it (once)
+    // and returns a null image.
+    QImage label(const MapStyle &style, double ratio, int kind, const QString &text, int degrees);
+    // Nothing is being painted.
+    bool isIdle() const { return m_painting.isEmpty() && m_paintingLabels.isEmpty(); }
 
 Q_SIGNALS:
-    // A tile asked for is painted: views showing the style and ratio should draw again.
+    // A tile or name asked for is painted: views showing the style and ratio should draw again.
     void tileReady();
 
 private:
@@ -51,6 +56,8 @@ private:
     QList<std::pair<MapStyle, double>> m_looks;
     QCache<quint64, QImage> m_tiles{kCostLimit};
     QSet<quint64> m_painting;
+    QCache<QString, QImage> m_labels{kLabelCostLimit};
+    QSet<QString> m_paintingLabels;
     QThreadPool m_painters;
 };
 
@@ -74,6 +81,10 @@ public:
     QImage cachedTile(int zoom, int x, int y) const override
     {
         return m_cache.cachedTile(m_city.style(), m_city.pixelRatio(), zoom, x, y);
+    }
+    QImage label(int kind, const QString &text, int degrees)
+    {
+        return m_cache.label(m_city.style(), m_city.pixelRatio(), kind, text, degrees);
     }
     int tileZoom(double zoom) const override { return m_city.tileZoom(zoom); }
     int maxZoom() const override { return m_city.maxZoom(); }

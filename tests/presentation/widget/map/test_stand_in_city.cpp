@@ -113,6 +113,31 @@ private Q_SLOTS:
         QVERIFY(cache.cachedTile(MapStyle(), 2, 16, 52181, 30641).isNull());
     }
 
+    // Names are painted elsewhere too: left out until their images are ready, then placed and
+    // drawn as when painted here.
+    void sharedCachePaintsNamesElsewhere()
+    {
+        StandInTileCache cache;
+        StandInCity city;
+        city.setPixelRatio(2);
+        const QPointF center = WebMercator::project({10.7769, 106.7009});
+        const QSizeF viewport(390, 844);
+        const auto shared = [&](int kind, const QString &text, int degrees) {
+            return cache.label(city.style(), city.pixelRatio(), kind, text, degrees);
+        };
+        QVERIFY(city.labels(center, 15, viewport, shared).isEmpty());
+        QVERIFY(!cache.isIdle());
+        QTRY_VERIFY(cache.isIdle());
+        const QList<StandInCity::Label> fromCache = city.labels(center, 15, viewport, shared);
+        const QList<StandInCity::Label> here = city.labels(center, 15, viewport);
+        QVERIFY(!here.isEmpty());
+        QCOMPARE(fromCache.size(), here.size());
+        for (qsizetype i = 0; i < here.size(); ++i) {
+            QCOMPARE(fromCache[i].rect, here[i].rect);
+            QCOMPARE(fromCache[i].image, here[i].image);
+        }
+    }
+
     // A map view shows the ground once its tiles are painted, without being moved again.
     void viewShowsTilesPaintedElsewhere()
     {
