@@ -211,6 +211,8 @@ Rectangle {
                     Rectangle {
                         id: changeButton
                         visible: page.screen.showChangeButton && page.actionsShown
+                        // Off (and told so to screen readers) while there is no place to change.
+                        enabled: page.screen.changeEnabled
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         width: changeText.implicitWidth + 24
@@ -232,7 +234,6 @@ Rectangle {
                         MouseArea {
                             id: changeMouse
                             anchors.fill: parent
-                            enabled: page.screen.changeEnabled
                             onClicked: page.screen.change()
                         }
                     }
