@@ -26,7 +26,7 @@ Rectangle {
         navigator: Shell.navigator
         initialTarget: page.screen.initialTarget
         delayMilliseconds: page.screen.mapDelayMilliseconds
-        onMapCreated: (mapView, controller) => page.screen.mapCreated(mapView, controller)
+        content: page.screen.map
     }
 
     // A white surface with a soft shadow, floating over the map.

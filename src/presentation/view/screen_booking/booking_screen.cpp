@@ -14,27 +14,12 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <cmath>
 #include <utility>
 
 namespace corvela {
 
 namespace {
-
-// Completes once the map exists (true) or the screen has gone (false).
-QCoro::Task<bool> waitForMap(std::shared_ptr<BookingMapGate> gate)
-{
-    auto opening = gate->map();
-    co_await opening;
-    co_return gate->ready && !gate->gone;
-}
-
-// Lets the current frame be built first; true unless the screen went meanwhile.
-QCoro::Task<bool> afterFrame(std::shared_ptr<BookingMapGate> gate)
-{
-    auto turning = gate->nextTurn();
-    co_await turning;
-    co_return !gate->gone;
-}
 
 QList<std::optional<RouteStop>> asSlots(const QList<RouteStop> &stops)
 {
@@ -45,36 +30,6 @@ QList<std::optional<RouteStop>> asSlots(const QList<RouteStop> &stops)
 }
 
 } // namespace
-
-void BookingMapGate::open()
-{
-    if (ready || gone)
-        return;
-    ready = true;
-    QTimer::singleShot(0, this, [this] { resumeAll(m_mapWaiters); });
-}
-
-void BookingMapGate::close()
-{
-    gone = true;
-    resumeAll(m_mapWaiters);
-    resumeAll(m_turnWaiters);
-}
-
-void BookingMapGate::waitForTurn(std::coroutine_handle<> waiter)
-{
-    if (m_turnWaiters.empty())
-        QTimer::singleShot(0, this, [this] { resumeAll(m_turnWaiters); });
-    m_turnWaiters.push_back(waiter);
-}
-
-void BookingMapGate::resumeAll(std::vector<std::coroutine_handle<>> &waiters)
-{
-    // A resumed waiter may add new waiters or release the last hold on this gate: only the
-    // taken list is used from here on.
-    for (const std::coroutine_handle<> waiter : std::exchange(waiters, {}))
-        waiter.resume();
-}
 
 BookingScreen::BookingScreen(ScreenContext context, std::shared_ptr<BookingCubit> cubit, BookingParams params)
     : m_context(std::move(context))
@@ -87,11 +42,7 @@ BookingScreen::BookingScreen(ScreenContext context, std::shared_ptr<BookingCubit
     m_passengerText = m_context.tr(QStringLiteral("other_booking"));
 }
 
-BookingScreen::~BookingScreen()
-{
-    // Whoever still waits for the map or the next turn ends now.
-    m_mapGate->close();
-}
+BookingScreen::~BookingScreen() = default;
 
 QUrl BookingScreen::view()
 {
@@ -119,7 +70,8 @@ void BookingScreen::startBooking(const QList<RouteStop> &stops)
 {
     // The order info takes this very list: the markers and the order always show the same stops.
     m_stops = std::make_shared<QList<RouteStop>>(stops);
-    startDetached(drawMarkers());
+    drawMarkers();
+    fitCamera({});
     startDetached(m_cubit->init(m_stops, m_params.pendingOrder));
 }
 
@@ -191,17 +143,7 @@ void BookingScreen::onBookingState(const BookingState &state)
 
     if (order && order->hasInvalidPromoCode())
         m_context.toasts().showErrorMsg(m_context.tr(QStringLiteral("invalid_promo_code")));
-    startDetached(drawRouteLine(order ? order->estimatedFee : std::nullopt));
-}
-
-void BookingScreen::mapCreated(MapView *mapView, MapWidgetController *controller)
-{
-    if (!mapView || !controller || m_mapGate->ready)
-        return;
-    m_mapView = mapView;
-    m_mapController = controller;
-    m_mapGate->open();
-    startDetached(fitCamera({}));
+    drawRouteLine(order ? order->estimatedFee : std::nullopt);
 }
 
 void BookingScreen::panelHandleReleased(qreal dy)
@@ -219,22 +161,15 @@ void BookingScreen::togglePanel()
 
 void BookingScreen::setMapCover(qreal top, qreal bottom)
 {
-    top = std::max<qreal>(0, top);
-    bottom = std::max<qreal>(0, bottom);
-    if (top == m_coverTop && bottom == m_coverBottom)
+    if (!m_map.setCover(top, bottom))
         return;
-    m_coverTop = top;
-    m_coverBottom = bottom;
-    if (m_mapGate->ready)
-        startDetached(fitCamera(m_routeLinePoints));
+    // Before a view shows the map, the moves asked for meanwhile take the cover it has then.
+    if (m_map.isShown())
+        fitCamera(m_routeLinePoints);
 }
 
-QCoro::Task<> BookingScreen::drawMarkers()
+void BookingScreen::drawMarkers()
 {
-    QPointer self(this);
-    auto frame = afterFrame(m_mapGate);
-    if (!co_await frame || !self)
-        co_return;
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     QList<MapMarker> markers;
     m_markerPositions.clear();
@@ -247,74 +182,41 @@ QCoro::Task<> BookingScreen::drawMarkers()
         else
             markers.append(MapUtil::createDropOffMarker(ratio, QStringLiteral("drop_off_%1").arg(i), position));
     }
-    auto waiting = waitForMap(m_mapGate);
-    const bool ready = co_await waiting;
-    if (!ready || !self || !m_mapController)
-        co_return;
     // A stop that went away takes its marker with it.
-    m_mapController->clearMarkers();
-    m_mapController->addMarkers(markers);
+    m_map.clearMarkers();
+    m_map.addMarkers(markers);
 }
 
-QCoro::Task<> BookingScreen::fitCamera(QList<LatLng> extraPoints)
+void BookingScreen::fitCamera(const QList<LatLng> &extraPoints)
 {
-    QPointer self(this);
-    auto frame = afterFrame(m_mapGate);
-    if (!co_await frame || !self)
-        co_return;
-    auto waiting = waitForMap(m_mapGate);
-    const bool ready = co_await waiting;
-    if (!ready || !self || !m_mapView)
-        co_return;
     try {
         const LatLngBounds bounds = MapUtil::cameraBounds(m_markerPositions + extraPoints);
-        QPointer<MapView> view = m_mapView;
-        // The box goes into the part of the map that the top controls and the panel leave free.
-        const QSizeF size = view->size();
-        const QRectF seen(0, m_coverTop, size.width(), size.height() - m_coverTop - m_coverBottom);
-        // A small part keeps a smaller margin.
-        const double padding = std::min(kCameraPadding, seen.height() / 4);
-        const CameraUpdate update =
-            seen.height() > 0 && (m_coverTop > 0 || m_coverBottom > 0)
-                ? CameraUpdate::newLatLngBounds(
-                      MapUtil::boundsShownIn(bounds, size, seen, padding, MapView::kMinZoom, MapView::kMaxFitZoom), 0)
-                : CameraUpdate::newLatLngBounds(bounds, kCameraPadding);
-        auto moving = view->animateCamera(update);
-        co_await moving;
+        startDetached(m_map.animateCamera(CameraUpdate::newLatLngBounds(bounds, kCameraPadding)));
     } catch (...) {
         Logger::error(QStringLiteral("Map error"), errorFromException(std::current_exception()));
     }
 }
 
-QCoro::Task<> BookingScreen::drawRouteLine(std::optional<EstimatedFee> fee)
+void BookingScreen::drawRouteLine(const std::optional<EstimatedFee> &fee)
 {
-    QPointer self(this);
-    auto frame = afterFrame(m_mapGate);
-    if (!co_await frame || !self)
-        co_return;
     if (!fee || fee->polylines.isEmpty()) {
         clearRouteLine();
-        co_return;
+        return;
     }
-    auto waiting = waitForMap(m_mapGate);
-    const bool ready = co_await waiting;
-    if (!ready || !self || !m_mapController)
-        co_return;
     const std::optional<QList<LatLng>> points = GeoMath::decodePolylines(fee->polylines);
     if (!points) {
         Logger::error(QStringLiteral("Animate polyline error"), QStringLiteral("undecodable route line"));
-        co_return;
+        return;
     }
     m_routeLinePoints = *points;
-    startDetached(fitCamera(*points));
-    m_mapController->animatePolylines(points, fee->distance.value_or(0) > 1);
+    fitCamera(*points);
+    m_map.animatePolylines(points, fee->distance.value_or(0) > 1);
 }
 
 void BookingScreen::clearRouteLine()
 {
     m_routeLinePoints.clear();
-    if (m_mapController)
-        m_mapController->clearPolylines();
+    m_map.clearPolylines();
 }
 
 void BookingScreen::back()
@@ -407,8 +309,8 @@ QCoro::Task<> BookingScreen::editStops(QList<std::optional<RouteStop>> stops, in
     if (!self || !edited)
         co_return;
     m_stops = std::make_shared<QList<RouteStop>>(*edited);
-    startDetached(drawMarkers());
-    startDetached(fitCamera({}));
+    drawMarkers();
+    fitCamera({});
     startDetached(m_cubit->updateRouteStops(m_stops));
 }
 

@@ -8,7 +8,6 @@
 #include "presentation/blocs/booking/booking_cubit.h"
 #include "presentation/view/screen_booking/booking_panel.h"
 #include "presentation/view/screen_context.h"
-#include "presentation/widget/map/map_view.h"
 #include "presentation/widget/map/map_widget_controller.h"
 #include "presentation/widget/route_stop_list_model.h"
 
@@ -18,62 +17,10 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include <coroutine>
+#include <chrono>
 #include <memory>
-#include <vector>
 
 namespace corvela {
-
-// Lets coroutines wait for the map or for the next turn of the event loop. Every waiter is resumed
-// exactly once: when the map exists (at the next turn), at that turn, or when the screen goes,
-// whichever comes first; a wait that starts after the screen went does not suspend. The waiters
-// are resumed directly, never through a queued signal: a signal can fire twice (the map, then the
-// screen going) and would resume a finished coroutine, and a screen that goes while no event loop
-// turns any more would leave its waiters' frames allocated forever.
-class BookingMapGate : public QObject
-{
-    Q_OBJECT
-public:
-    bool ready = false;
-    bool gone = false;
-
-    // The map exists: its waiters go on at the next turn.
-    void open();
-    // The screen goes: every waiter goes on now and finds `gone` set.
-    void close();
-
-    // co_await: until the map exists or the screen goes.
-    auto map()
-    {
-        struct Awaiter
-        {
-            BookingMapGate *gate;
-            bool await_ready() const { return gate->ready || gate->gone; }
-            void await_suspend(std::coroutine_handle<> waiter) const { gate->m_mapWaiters.push_back(waiter); }
-            void await_resume() const {}
-        };
-        return Awaiter{this};
-    }
-    // co_await: until the next turn of the event loop or the screen goes.
-    auto nextTurn()
-    {
-        struct Awaiter
-        {
-            BookingMapGate *gate;
-            bool await_ready() const { return gate->gone; }
-            void await_suspend(std::coroutine_handle<> waiter) const { gate->waitForTurn(waiter); }
-            void await_resume() const {}
-        };
-        return Awaiter{this};
-    }
-
-private:
-    void waitForTurn(std::coroutine_handle<> waiter);
-    static void resumeAll(std::vector<std::coroutine_handle<>> &waiters);
-
-    std::vector<std::coroutine_handle<>> m_mapWaiters;
-    std::vector<std::coroutine_handle<>> m_turnWaiters;
-};
 
 class BookingScreen : public QObject
 {
@@ -84,7 +31,10 @@ class BookingScreen : public QObject
     Q_PROPERTY(bool hasBooking READ hasBooking NOTIFY hasBookingChanged BINDABLE bindableHasBooking)
     // The pickup as {latitude, longitude}; nothing without stops.
     Q_PROPERTY(QVariant initialTarget READ initialTarget NOTIFY hasBookingChanged)
+    // The map shows after this delay (kMapDelay).
     Q_PROPERTY(int mapDelayMilliseconds READ mapDelayMilliseconds CONSTANT)
+    // What the map shows: the stops' markers, the route line, the camera fitted to them.
+    Q_PROPERTY(corvela::MapWidgetController *map READ map CONSTANT)
     Q_PROPERTY(bool hasPassenger READ hasPassenger NOTIFY passengerChanged BINDABLE bindableHasPassenger)
     // "other_booking", or "for_other_booking_format" with the passenger's (shortened) name.
     Q_PROPERTY(QString passengerText READ passengerText NOTIFY passengerChanged BINDABLE bindablePassengerText)
@@ -97,7 +47,8 @@ class BookingScreen : public QObject
     Q_PROPERTY(bool panelCollapsed READ panelCollapsed NOTIFY panelCollapsedChanged BINDABLE bindablePanelCollapsed)
 
 public:
-    static constexpr int kMapDelayMs = 1000;
+    // The map view is made this long after the booking has started.
+    static constexpr std::chrono::milliseconds kMapDelay{1000};
     static constexpr double kCameraPadding = 56;
     static constexpr int kPassengerNameLength = 12;
     // A drag of the panel's handle by less than this is a tap (it toggles the sheet).
@@ -114,7 +65,8 @@ public:
     bool hasBooking() const { return m_hasBooking; }
     QBindable<bool> bindableHasBooking() { return &m_hasBooking; }
     QVariant initialTarget() const;
-    int mapDelayMilliseconds() const { return kMapDelayMs; }
+    int mapDelayMilliseconds() const { return int(kMapDelay.count()); }
+    MapWidgetController *map() { return &m_map; }
     bool hasPassenger() const { return m_hasPassenger; }
     QBindable<bool> bindableHasPassenger() { return &m_hasPassenger; }
     QString passengerText() const { return m_passengerText; }
@@ -144,8 +96,6 @@ public:
     Q_INVOKABLE void addStop();
     // The switch button: the two drop-offs exchange places.
     Q_INVOKABLE void switchStops();
-    // The map widget's view and controller exist.
-    Q_INVOKABLE void mapCreated(corvela::MapView *mapView, corvela::MapWidgetController *controller);
     // The panel's handle let go after a drag of `dy` pixels (down is positive): down collapses the
     // sheet, up expands it, a mere tap toggles it.
     Q_INVOKABLE void panelHandleReleased(qreal dy);
@@ -164,9 +114,10 @@ private:
     void onState(const BookingCubitState &state);
     void onBookingState(const BookingState &state);
     void startBooking(const QList<RouteStop> &stops);
-    QCoro::Task<> drawMarkers();
-    QCoro::Task<> fitCamera(QList<LatLng> extraPoints);
-    QCoro::Task<> drawRouteLine(std::optional<EstimatedFee> fee);
+    void drawMarkers();
+    // Fits the camera around the markers and `extraPoints`.
+    void fitCamera(const QList<LatLng> &extraPoints);
+    void drawRouteLine(const std::optional<EstimatedFee> &fee);
     void clearRouteLine();
     QCoro::Task<> editStops(QList<std::optional<RouteStop>> stops, int index);
     QCoro::Task<> choosePassenger(std::optional<ForOtherBookingInfo> current);
@@ -178,13 +129,9 @@ private:
     QList<LatLng> m_markerPositions;
     RouteStopListModel m_stopRows;
     BookingPanel m_panel;
-    std::shared_ptr<BookingMapGate> m_mapGate = std::make_shared<BookingMapGate>();
-    QPointer<MapView> m_mapView;
-    QPointer<MapWidgetController> m_mapController;
+    MapWidgetController m_map;
     // The route line's points of the last fit, fitted again when the map's cover changes.
     QList<LatLng> m_routeLinePoints;
-    qreal m_coverTop = 0;
-    qreal m_coverBottom = 0;
     Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(BookingScreen, bool, m_hasBooking, false, &BookingScreen::hasBookingChanged)
     Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(BookingScreen, bool, m_hasPassenger, false, &BookingScreen::passengerChanged)
     Q_OBJECT_BINDABLE_PROPERTY(BookingScreen, QString, m_passengerText, &BookingScreen::passengerChanged)

@@ -24,12 +24,12 @@ Rectangle {
         anchors.fill: parent
         anchors.topMargin: -Shell.safeArea.top
         anchors.bottomMargin: -Shell.safeArea.bottom
-        delayMilliseconds: 500
+        delayMilliseconds: page.screen.mapDelayMilliseconds
+        content: page.screen.map
         initialTarget: page.screen.initialTarget
         myLocationEnabled: true
         navigator: Shell.navigator
         locationService: Shell.locationService
-        onMapCreated: (view, controller) => page.screen.mapCreated(view, controller)
         onCameraMoving: page.screen.cameraMoving()
         onCameraMoved: position => page.screen.cameraMoved(position)
 

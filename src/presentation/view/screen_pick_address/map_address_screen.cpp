@@ -30,7 +30,12 @@ MapAddressScreen::MapAddressScreen(ScreenContext context, std::shared_ptr<PickAd
     // Quietly: a lookup shows only the indicator over the map, never the modal one, so the map
     // can still be moved while it runs.
     , m_listener(m_context.listenQuietly(*m_cubit, [this](const PickAddressCubitState &state) { onState(state); }))
-{}
+{
+    m_startTimer.setSingleShot(true);
+    m_startTimer.setTimerType(Qt::PreciseTimer);
+    m_startTimer.setInterval(kMapDelay);
+    connect(&m_startTimer, &QTimer::timeout, this, &MapAddressScreen::startFromArguments);
+}
 
 // The debouncer goes with the screen: a wheel choice still waiting is dropped.
 MapAddressScreen::~MapAddressScreen() = default;
@@ -139,10 +144,13 @@ void MapAddressScreen::setLatestConfirm(bool enabled)
     Q_EMIT buttonsChanged();
 }
 
-void MapAddressScreen::mapCreated(MapView *mapView, MapWidgetController *controller)
+void MapAddressScreen::start()
 {
-    m_mapView = mapView;
-    m_mapController = controller;
+    m_startTimer.start();
+}
+
+void MapAddressScreen::startFromArguments()
+{
     const PickAddressArguments &arguments = m_settings.arguments;
     if (arguments.latLng)
         startDetached(m_cubit->geoLocation(*arguments.latLng));
@@ -154,10 +162,7 @@ void MapAddressScreen::mapCreated(MapView *mapView, MapWidgetController *control
 
 QCoro::Task<> MapAddressScreen::updateMap(std::optional<RouteStop> target)
 {
-    const QPointer<MapView> view = m_mapView;
-    const QPointer<MapWidgetController> controller = m_mapController;
-    if (!view || !controller)
-        co_return;
+    const QPointer<MapWidgetController> controller = &m_map;
     controller->processing(true);
     controller->clearMarkers();
     if (const auto *entrances = offeredEntrances(target, isPickup())) {
@@ -169,8 +174,10 @@ QCoro::Task<> MapAddressScreen::updateMap(std::optional<RouteStop> target)
         controller->addMarkers(markers);
     }
     if (target) {
-        auto moving = view->animateCamera(CameraUpdate::newLatLng(target->position()));
-        co_await moving;
+        auto moving = controller->animateCamera(CameraUpdate::newLatLng(target->position()));
+        // Not moved: the screen is going.
+        if (!co_await moving)
+            co_return;
     }
     // Only locals from here on: the screen may have gone while the camera moved.
     if (controller)
@@ -179,13 +186,11 @@ QCoro::Task<> MapAddressScreen::updateMap(std::optional<RouteStop> target)
 
 QCoro::Task<> MapAddressScreen::animateMap(LatLng position)
 {
-    const QPointer<MapView> view = m_mapView;
-    const QPointer<MapWidgetController> controller = m_mapController;
-    if (!view || !controller)
-        co_return;
+    const QPointer<MapWidgetController> controller = &m_map;
     controller->processing(true);
-    auto moving = view->animateCamera(CameraUpdate::newLatLng(position));
-    co_await moving;
+    auto moving = controller->animateCamera(CameraUpdate::newLatLng(position));
+    if (!co_await moving)
+        co_return;
     if (controller)
         QTimer::singleShot(kEntranceSettleDelay, controller, [controller] { controller->processing(false); });
 }
@@ -213,11 +218,9 @@ QCoro::Task<> MapAddressScreen::moveToMyLocation()
     if (!self || !current)
         co_return;
     const LatLng position{current->lat, current->lng};
-    if (m_mapView && m_mapController) {
-        m_mapController->processing(true);
-        m_mapView->moveCamera(CameraUpdate::newLatLngZoom(position, MapWidgetState::kZoom));
-        m_mapController->processing(false);
-    }
+    m_map.processing(true);
+    m_map.moveCamera(CameraUpdate::newLatLngZoom(position, MapWidgetState::kZoom));
+    m_map.processing(false);
     startDetached(m_cubit->onMapCameraMoved(position));
 }
 

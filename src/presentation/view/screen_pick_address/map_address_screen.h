@@ -10,12 +10,12 @@
 #include "presentation/blocs/pick_address/pick_address_cubit.h"
 #include "presentation/view/screen_context.h"
 #include "presentation/widget/map/camera_position.h"
-#include "presentation/widget/map/map_view.h"
 #include "presentation/widget/map/map_widget_controller.h"
 
 #include <QObject>
 #include <QProperty>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -56,9 +56,15 @@ class MapAddressScreen : public QObject
     Q_PROPERTY(bool isDragging READ isDragging NOTIFY isDraggingChanged BINDABLE bindableIsDragging)
     // The latest state is a running nearby-places lookup (the busy mark over the map).
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged BINDABLE bindableIsLoading)
+    // What the map shows: the entrance dots, the camera on the target; busy while it moves there.
+    Q_PROPERTY(corvela::MapWidgetController *map READ map CONSTANT)
+    // The map view is made this long after the screen opens (kMapDelay).
+    Q_PROPERTY(int mapDelayMilliseconds READ mapDelayMilliseconds CONSTANT)
 
 public:
     static constexpr int kNoteMaxLength = 100;
+    // The map view is made, and the start point looked up, this long after the screen opened.
+    static constexpr std::chrono::milliseconds kMapDelay{500};
     // After the map has moved to a looked-up target, it takes touches again this much later.
     static constexpr std::chrono::milliseconds kSettleDelay{1500};
     // After the map has moved to an entrance from the wheel, likewise.
@@ -78,6 +84,9 @@ public:
     ~MapAddressScreen() override;
 
     static QUrl view();
+    // Once on the stack: after kMapDelay the screen starts from its position or stop, or closes
+    // without either.
+    void start();
 
     bool isPickup() const { return m_settings.arguments.isPickup; }
     bool showChangeButton() const { return m_settings.showChangeButton; }
@@ -100,9 +109,8 @@ public:
     bool isLoading() const { return m_isLoading; }
     QBindable<bool> bindableIsLoading() { return &m_isLoading; }
     const std::optional<RouteStop> &targetAddress() const { return m_target; }
-
-    // The map view exists: the screen starts from its position or stop, or closes without either.
-    Q_INVOKABLE void mapCreated(corvela::MapView *mapView, corvela::MapWidgetController *controller);
+    MapWidgetController *map() { return &m_map; }
+    int mapDelayMilliseconds() const { return int(kMapDelay.count()); }
     Q_INVOKABLE void cameraMoving();
     // The camera has come to rest at `position` (reported only while the map takes touches).
     Q_INVOKABLE void cameraMoved(const corvela::CameraPosition &position);
@@ -133,6 +141,7 @@ protected:
     virtual void onChangeTap() = 0;
 
 private:
+    void startFromArguments();
     void onState(const PickAddressCubitState &state);
     void setTarget(const std::optional<RouteStop> &target);
     void setLatestConfirm(bool enabled);
@@ -146,8 +155,8 @@ private:
     ScreenContext m_context;
     std::shared_ptr<PickAddressCubit> m_cubit;
     Settings m_settings;
-    QPointer<MapView> m_mapView;
-    QPointer<MapWidgetController> m_mapController;
+    MapWidgetController m_map;
+    QTimer m_startTimer;
     std::optional<RouteStop> m_target;
     bool m_nothingHere = false;
     // The latest ConfirmBtnState; none before the first.

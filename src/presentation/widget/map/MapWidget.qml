@@ -6,8 +6,8 @@ import Corvela.Ride
 // an optional overlay over the whole map (the picking screens' centre pin) and a panel under it.
 // The four are items of the owner's own document (not components loaded here), so they reach the
 // owner's ids and state directly; the widget only places and sizes them.
-// The owner draws through `controller` (markers, route line, processing) and moves the camera
-// through the map view handed over by `mapCreated`.
+// What the map shows is the owner's `content` (a MapWidgetController its screen owns: markers,
+// route line, processing, camera moves), bound as `content: page.screen.map`.
 Item {
     id: root
 
@@ -28,10 +28,9 @@ Item {
     property alias navigator: mapState.navigator
     property alias locationService: mapState.locationService
 
-    readonly property MapWidgetController controller: mapState.controller
+    property alias content: mapState.content
     readonly property MapView mapView: mapState.mapView
 
-    signal mapCreated(MapView mapView, MapWidgetController controller)
     // Every camera movement while the map is interactive.
     signal cameraMoving(var position)
     // The camera has rested for 500 ms while the map is interactive.
@@ -40,7 +39,6 @@ Item {
     MapWidgetState {
         id: mapState
         initialTarget: root.initialTarget
-        onMapCreated: (view, controller) => root.mapCreated(view, controller)
         onCameraMoving: position => root.cameraMoving(position)
         onCameraMoved: position => root.cameraMoved(position)
     }

@@ -1,6 +1,8 @@
 #include "presentation/widget/map/map_widget_state.h"
 
+#include "core/async/detached.h"
 #include "core/logger.h"
+#include "presentation/utils/map_util.h"
 #include "presentation/widget/loading_dialog.h"
 
 #include <QFile>
@@ -18,9 +20,10 @@ constexpr double kLineWidth = 3;
 
 MapWidgetState::MapWidgetState(QObject *parent)
     : QObject(parent)
-    , m_controller(new MapWidgetController(this))
+    , m_ownContent(new MapWidgetController(this))
 {
-    connect(m_controller, &MapWidgetController::changed, this, &MapWidgetState::onControllerChanged);
+    connect(m_ownContent, &MapWidgetController::changed, this, &MapWidgetState::onControllerChanged);
+    connect(m_ownContent, &MapWidgetController::cameraRequested, this, &MapWidgetState::runCameraRequests);
     m_routeSteps.setTimerType(Qt::PreciseTimer);
     connect(&m_routeSteps, &QTimer::timeout, this, &MapWidgetState::stepRoute);
 }
@@ -29,6 +32,70 @@ MapWidgetState::~MapWidgetState()
 {
     m_routeSteps.stop();
     m_debouncer.cancel();
+    if (m_content)
+        m_content->setShown(false);
+}
+
+void MapWidgetState::setContent(MapWidgetController *content)
+{
+    if (content == m_content)
+        return;
+    if (m_content) {
+        disconnect(m_content, nullptr, this, nullptr);
+        m_content->setShown(false);
+    }
+    m_content = content;
+    if (content) {
+        connect(content, &MapWidgetController::changed, this, &MapWidgetState::onControllerChanged);
+        connect(content, &MapWidgetController::cameraRequested, this, &MapWidgetState::runCameraRequests);
+        // A screen that goes first leaves the map empty.
+        connect(content, &QObject::destroyed, this, &MapWidgetState::onControllerChanged);
+    }
+    onControllerChanged();
+    runCameraRequests();
+    Q_EMIT contentChanged();
+}
+
+void MapWidgetState::runCameraRequests()
+{
+    MapWidgetController *content = controller();
+    if (!m_mapView || !m_viewReady)
+        return;
+    content->setShown(true);
+    for (const CameraRequest &request : content->takeCameraRequests()) {
+        const CameraUpdate update = uncovered(request.update);
+        if (!request.animated) {
+            m_mapView->moveCamera(update);
+            continue;
+        }
+        // Only the view and the waiter from here on: the content or this widget may go first.
+        startDetached(
+            [](QPointer<MapView> view, CameraUpdate update, QPointer<CameraRequestWaiter> waiter) -> QCoro::Task<> {
+                if (view) {
+                    auto moving = view->animateCamera(update);
+                    co_await moving;
+                }
+                if (waiter)
+                    waiter->finish(true);
+            }(m_mapView, update, request.waiter));
+    }
+}
+
+CameraUpdate MapWidgetState::uncovered(const CameraUpdate &update) const
+{
+    const auto *fit = std::get_if<CameraUpdate::ToBounds>(&update.kind());
+    const MapWidgetController *content = controller();
+    if (!fit || !m_mapView || (content->coverTop() <= 0 && content->coverBottom() <= 0))
+        return update;
+    const QSizeF size = m_mapView->size();
+    const QRectF seen(0, content->coverTop(), size.width(),
+                      size.height() - content->coverTop() - content->coverBottom());
+    if (seen.height() <= 0)
+        return update;
+    // A small part keeps a smaller margin.
+    const double padding = std::min(fit->padding, seen.height() / 4);
+    return CameraUpdate::newLatLngBounds(
+        MapUtil::boundsShownIn(fit->bounds, size, seen, padding, MapView::kMinZoom, MapView::kMaxFitZoom), 0);
 }
 
 void MapWidgetState::setInitialTarget(const QVariant &target)
@@ -104,19 +171,26 @@ void MapWidgetState::setMapView(MapView *view)
     if (m_mapView)
         disconnect(m_mapView, nullptr, this, nullptr);
     m_mapView = view;
+    m_viewReady = false;
+    controller()->setShown(false);
     if (view) {
         view->moveCamera(CameraUpdate::newCameraPosition(initialCameraPosition()));
         view->setInteractive(m_isInteractive);
         view->setLocationService(m_locationService);
         view->setMyLocationEnabled(m_myLocationEnabled);
-        view->setMarkers(m_controller->markers());
+        view->setMarkers(controller()->markers());
         view->setPolylines(m_polylines);
         connect(view, &MapView::cameraPositionChanged, this, &MapWidgetState::onCameraMove);
     }
     Q_EMIT mapViewChanged();
     if (view) {
-        Q_EMIT mapCreated(view, m_controller);
         applyStyle();
+        QTimer::singleShot(0, this, [this, shown = QPointer<MapView>(view)] {
+            if (!shown || shown != m_mapView)
+                return;
+            m_viewReady = true;
+            runCameraRequests();
+        });
     }
 }
 
@@ -149,9 +223,10 @@ void MapWidgetState::onCameraMove(const CameraPosition &position)
 
 void MapWidgetState::onControllerChanged()
 {
+    MapWidgetController *content = controller();
     if (m_mapView)
-        m_mapView->setMarkers(m_controller->markers());
-    const bool interactive = m_controller->isInteractive();
+        m_mapView->setMarkers(content->markers());
+    const bool interactive = content->isInteractive();
     if (interactive != m_isInteractive) {
         m_isInteractive = interactive;
         if (!interactive)
@@ -165,11 +240,11 @@ void MapWidgetState::onControllerChanged()
 void MapWidgetState::drawRoute()
 {
     m_routeSteps.stop();
-    m_routePoints = m_controller->polylinePoints().value_or(QList<LatLng>());
+    m_routePoints = controller()->polylinePoints().value_or(QList<LatLng>());
     m_routeShown = -1;
     m_polylines.clear();
     if (!m_routePoints.isEmpty()) {
-        if (m_controller->animatePolyline()) {
+        if (controller()->animatePolyline()) {
             showRouteUpTo(0);
             // One step per point, but never more often than a frame: a long line grows by
             // several points a step.

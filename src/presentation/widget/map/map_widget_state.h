@@ -1,7 +1,8 @@
 #pragma once
-// The C++ side of MapWidget.qml: owns the widget's MapWidgetController, hands it and the map
-// view to the owner once the view exists, mirrors the controller's markers and route line onto
-// the view, and turns the view's stream of camera changes into reports.
+// The C++ side of MapWidget.qml: shows the content its screen gives it (a MapWidgetController the
+// screen owns; an empty one of its own until then) on the map view once the view exists: the
+// markers, the route line, the interactivity and the camera moves asked for meanwhile; and turns
+// the view's stream of camera changes into reports.
 
 #include "presentation/widget/map/camera_position.h"
 #include "presentation/widget/map/map_polyline.h"
@@ -24,7 +25,8 @@ class MapWidgetState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(corvela::MapWidgetController *controller READ controller CONSTANT)
+    // What the map shows; unset (or gone): nothing.
+    Q_PROPERTY(corvela::MapWidgetController *content READ controller WRITE setContent NOTIFY contentChanged)
     Q_PROPERTY(corvela::MapView *mapView READ mapView WRITE setMapView NOTIFY mapViewChanged)
     // A LatLng or a {latitude, longitude} object; anything else means the default target.
     Q_PROPERTY(QVariant initialTarget READ initialTarget WRITE setInitialTarget NOTIFY initialTargetChanged)
@@ -49,10 +51,12 @@ public:
     explicit MapWidgetState(QObject *parent = nullptr);
     ~MapWidgetState() override;
 
-    MapWidgetController *controller() const { return m_controller; }
+    // The content shown: the screen's, or the empty one of the widget's own.
+    MapWidgetController *controller() const { return m_content ? m_content.data() : m_ownContent; }
+    void setContent(MapWidgetController *content);
     MapView *mapView() const { return m_mapView; }
-    // Attaches the created view: places the camera, draws what the controller holds, reports
-    // `mapCreated`, then applies the map style.
+    // Attaches the created view: places the camera, draws the content, applies the map style, and
+    // at the next turn (once the view has its size) runs the camera moves asked for meanwhile.
     void setMapView(MapView *view);
     QVariant initialTarget() const { return m_initialTarget; }
     void setInitialTarget(const QVariant &target);
@@ -76,20 +80,26 @@ Q_SIGNALS:
     void navigatorChanged();
     void myLocationEnabledChanged();
     void locationServiceChanged();
-    void mapCreated(corvela::MapView *mapView, corvela::MapWidgetController *controller);
+    void contentChanged();
     void cameraMoving(const corvela::CameraPosition &position);
     void cameraMoved(const corvela::CameraPosition &position);
 
 private:
     void onControllerChanged();
+    void runCameraRequests();
+    // A box to fit goes into the part of the view the content's cover leaves free.
+    CameraUpdate uncovered(const CameraUpdate &update) const;
     void onCameraMove(const CameraPosition &position);
     void drawRoute();
     void showRouteUpTo(int count);
     void stepRoute();
     void applyStyle();
 
-    MapWidgetController *m_controller;
+    MapWidgetController *m_ownContent;
+    QPointer<MapWidgetController> m_content;
     QPointer<MapView> m_mapView;
+    // The view has had its first turn: camera moves run as they are asked for.
+    bool m_viewReady = false;
     QVariant m_initialTarget;
     QPointer<Navigator> m_navigator;
     bool m_myLocationEnabled = false;

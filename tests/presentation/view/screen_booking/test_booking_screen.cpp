@@ -9,6 +9,8 @@
 #include "core/json/json_reader.h"
 #include "presentation/blocs/booking/booking_rig.h"
 #include "presentation/view/screen_booking/booking_screen.h"
+#include "presentation/widget/map/map_view.h"
+#include "presentation/widget/map/map_widget_state.h"
 #include "presentation/widget/primary_dialog.h"
 #include "support/screen_rig.h"
 
@@ -29,9 +31,9 @@ struct Opened
     ScreenRig rig;
     std::shared_ptr<BookingCubit> cubit;
     BookingScreen *screen = nullptr;
-    // Stand-ins of what the map widget hands over once its view exists.
+    // The map widget's side, showing the screen's map content once asked to.
+    MapWidgetState shownMap;
     MapView mapView;
-    MapWidgetController mapController;
 
     explicit Opened(Language language = Language::en)
         : rig(language)
@@ -64,7 +66,8 @@ struct Opened
 
     void showMap()
     {
-        screen->mapCreated(&mapView, &mapController);
+        shownMap.setContent(screen->map());
+        shownMap.setMapView(&mapView);
         QTest::qWait(10);
     }
 
@@ -108,19 +111,6 @@ Json lastArgument(const FakeHost &host, const QString &method)
     return Json::parse(host.callsOf(method).last().arguments.toString().toStdString());
 }
 
-// Waits on the gate as the screen's drawing steps do, counting how often it went on.
-QCoro::Task<> waitOnGate(std::shared_ptr<BookingMapGate> gate, bool forTurn, std::shared_ptr<int> resumed)
-{
-    if (forTurn) {
-        auto turning = gate->nextTurn();
-        co_await turning;
-    } else {
-        auto opening = gate->map();
-        co_await opening;
-    }
-    ++*resumed;
-}
-
 } // namespace
 
 class BookingScreenTest : public QObject
@@ -154,7 +144,7 @@ private Q_SLOTS:
 
         s.showMap();
         QStringList ids;
-        for (const MapMarker &marker : s.mapController.markers())
+        for (const MapMarker &marker : s.screen->map()->markers())
             ids.append(marker.id);
         QCOMPARE(ids, QStringList({"pickup", "drop_off_1"}));
         QCOMPARE(s.screen->mapDelayMilliseconds(), 1000);
@@ -171,7 +161,7 @@ private Q_SLOTS:
                             {QStringLiteral("North Gate"), QStringLiteral("N"), {10.7650, 106.6590}, true}};
         QVERIFY(s.openWith(stops));
         s.showMap();
-        const QList<MapMarker> markers = s.mapController.markers();
+        const QList<MapMarker> markers = s.screen->map()->markers();
         QCOMPARE(markers.size(), 2);
         QCOMPARE(markers[0].position, (LatLng{10.7769, 106.7009}));
         QCOMPARE(markers[1].position, (LatLng{10.7650, 106.6590}));
@@ -285,7 +275,7 @@ private Q_SLOTS:
         Opened s;
         QVERIFY(s.openWith(route(2)));
         s.showMap();
-        const QList<MapMarker> markers = s.mapController.markers();
+        const QList<MapMarker> markers = s.screen->map()->markers();
         const int estimates = s.fakes.estimate->asks.size();
 
         s.screen->addStop();
@@ -301,7 +291,7 @@ private Q_SLOTS:
 
         s.rig.finishTop();
         QTest::qWait(20);
-        QCOMPARE(s.mapController.markers(), markers);
+        QCOMPARE(s.screen->map()->markers(), markers);
         QCOMPARE(s.fakes.estimate->asks.size(), estimates);
         QCOMPARE(s.screen->stops()->count(), 2);
     }
@@ -315,8 +305,8 @@ private Q_SLOTS:
         QCOMPARE(s.rig.navigator().top()->argument().value<AddLocationArguments>().index, std::optional(1));
 
         s.rig.finishTop(QVariant::fromValue(*route(3)));
-        QTRY_COMPARE(s.mapController.markers().size(), 3);
-        QCOMPARE(s.mapController.markers().last().id, QStringLiteral("drop_off_2"));
+        QTRY_COMPARE(s.screen->map()->markers().size(), 3);
+        QCOMPARE(s.screen->map()->markers().last().id, QStringLiteral("drop_off_2"));
         QCOMPARE(s.screen->routeStops().get(), s.order()->path.get());
         QCOMPARE(s.order()->stops().size(), 3);
     }
@@ -352,9 +342,9 @@ private Q_SLOTS:
         s.fakes.estimate->succeed({EstimatedFeeData{QStringLiteral("bike"), feeWith(25000, 25000, distance), {}}});
         QVERIFY(s.openWith(route(2)));
         s.showMap();
-        QTRY_VERIFY(s.mapController.polylinePoints());
-        QCOMPARE(s.mapController.polylinePoints()->size(), 3);
-        QCOMPARE(s.mapController.animatePolyline(), animated);
+        QTRY_VERIFY(s.screen->map()->polylinePoints());
+        QCOMPARE(s.screen->map()->polylinePoints()->size(), 3);
+        QCOMPARE(s.screen->map()->animatePolyline(), animated);
     }
 
     void feeErrorClearsTheLineAndSaysWhy()
@@ -364,13 +354,13 @@ private Q_SLOTS:
         s.fakes.estimate->succeed({EstimatedFeeData{QStringLiteral("bike"), feeWith(25000, 25000, 3.0), {}}});
         QVERIFY(s.openWith(route(2)));
         s.showMap();
-        QTRY_VERIFY(s.mapController.polylinePoints());
+        QTRY_VERIFY(s.screen->map()->polylinePoints());
 
         s.fakes.estimate->clearAnswers();
         s.fakes.estimate->succeed(
             {EstimatedFeeData{QStringLiteral("bike"), std::nullopt, HttpError{QStringLiteral("Busy"), std::nullopt}}});
         s.cubit->applyRequest({});
-        QTRY_VERIFY(!s.mapController.polylinePoints());
+        QTRY_VERIFY(!s.screen->map()->polylinePoints());
         QCOMPARE(s.rig.toasts().current()->message, QStringLiteral("Busy"));
         QCOMPARE(s.panel().feeText(), QStringLiteral("Fare unavailable"));
         QVERIFY(s.panel().feeIsError());
@@ -645,57 +635,6 @@ private Q_SLOTS:
         QCOMPARE(s.order()->promoCode, std::optional<QString>(QStringLiteral("HELLO")));
         QCOMPARE(s.panel().promoText(), QStringLiteral("HELLO"));
         QCOMPARE(s.rig.trackedActions().last(), QStringLiteral("Tindro_PlaceOrder_promo"));
-    }
-
-    // The map can arrive in the very turn the screen goes: each waiter still goes on exactly once,
-    // at once (no event loop may turn again), and lets go of the gate.
-    void mapGateResumesEachWaiterOnce_data()
-    {
-        QTest::addColumn<bool>("forTurn");
-        QTest::addColumn<bool>("mapFirst");
-        QTest::newRow("map, then gone") << false << true;
-        QTest::newRow("gone without map") << false << false;
-        QTest::newRow("turn, map, then gone") << true << true;
-        QTest::newRow("turn, then gone") << true << false;
-    }
-
-    void mapGateResumesEachWaiterOnce()
-    {
-        QFETCH(bool, forTurn);
-        QFETCH(bool, mapFirst);
-        auto gate = std::make_shared<BookingMapGate>();
-        const std::weak_ptr<BookingMapGate> watched = gate;
-        auto resumed = std::make_shared<int>(0);
-        startDetached(waitOnGate(gate, forTurn, resumed));
-        startDetached(waitOnGate(gate, forTurn, resumed));
-        if (mapFirst)
-            gate->open();
-        QCOMPARE(*resumed, 0);
-        gate->close();
-        QCOMPARE(*resumed, 2);
-        gate.reset();
-        QVERIFY(watched.expired());
-        QTest::qWait(20);
-        QCOMPARE(*resumed, 2);
-    }
-
-    void mapGateOpensAtTheNextTurnAndLateWaitsGoOn()
-    {
-        auto gate = std::make_shared<BookingMapGate>();
-        auto resumed = std::make_shared<int>(0);
-        startDetached(waitOnGate(gate, false, resumed));
-        gate->open();
-        gate->open();
-        QCOMPARE(*resumed, 0);
-        QTRY_COMPARE(*resumed, 1);
-        // The map is there: a later wait does not suspend; nor one after the screen went.
-        startDetached(waitOnGate(gate, false, resumed));
-        QCOMPARE(*resumed, 2);
-        gate->close();
-        startDetached(waitOnGate(gate, true, resumed));
-        QCOMPARE(*resumed, 3);
-        QTest::qWait(20);
-        QCOMPARE(*resumed, 3);
     }
 
     void zentapHandsOverTheOrderItself()

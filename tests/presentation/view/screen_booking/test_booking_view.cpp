@@ -5,6 +5,7 @@
 #include "config/routes/route_names.h"
 #include "presentation/blocs/booking/booking_rig.h"
 #include "presentation/view/screen_booking/booking_screen.h"
+#include "presentation/widget/map/map_view.h"
 #include "support/screen_rig.h"
 #include "support/view_rig.h"
 

@@ -29,7 +29,7 @@ struct Confirming : MapPicking
                 return std::make_unique<ConfirmDestinationScreen>(context, cubit(route), params);
             },
             QVariant::fromValue(params));
-        screen->mapCreated(&mapView, &controller);
+        show(screen);
         return screen;
     }
 

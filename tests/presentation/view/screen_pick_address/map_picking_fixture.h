@@ -6,9 +6,13 @@
 #include "core/geometry/geo_math.h"
 #include "presentation/blocs/pick_address/pick_address_cubit.h"
 #include "presentation/blocs/place_use_case_fakes.h"
+#include "presentation/view/screen_pick_address/map_address_screen.h"
 #include "presentation/widget/map/map_view.h"
 #include "presentation/widget/map/map_widget_controller.h"
+#include "presentation/widget/map/map_widget_state.h"
 #include "support/screen_rig.h"
+
+#include <QTest>
 
 namespace corvela::test {
 
@@ -51,8 +55,10 @@ struct MapPicking
     ScreenRig rig;
     std::shared_ptr<FakeGeoLocation> geo = std::make_shared<FakeGeoLocation>();
     std::shared_ptr<FakeNearBy> nearBy = std::make_shared<FakeNearBy>();
+    // The map widget's side: shows the screen's map content on a view.
+    MapWidgetState shownMap;
     MapView mapView;
-    MapWidgetController controller;
+    MapWidgetController *controller = nullptr;
 
     std::shared_ptr<PickAddressCubit> cubit(Route &route)
     {
@@ -62,12 +68,21 @@ struct MapPicking
     QStringList markerIds() const
     {
         QStringList ids;
-        for (const MapMarker &m : controller.markers())
+        for (const MapMarker &m : controller->markers())
             ids.append(m.id);
         return ids;
     }
 
     LatLng camera() const { return mapView.cameraPosition().target; }
+
+    // Shows the screen's map as its widget does, and lets the screen's start delay pass.
+    void show(MapAddressScreen *screen)
+    {
+        controller = screen->map();
+        shownMap.setContent(controller);
+        shownMap.setMapView(&mapView);
+        QTest::qWait(int(MapAddressScreen::kMapDelay.count()) + 50);
+    }
 };
 
 // Within a centimetre: camera targets go through the map projection and back.

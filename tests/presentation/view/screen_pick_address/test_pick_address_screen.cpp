@@ -26,7 +26,7 @@ struct Picker : MapPicking
                 return std::make_unique<PickAddressScreen>(context, cubit(route), arguments);
             },
             QVariant::fromValue(arguments));
-        screen->mapCreated(&mapView, &controller);
+        show(screen);
         return screen;
     }
 
@@ -126,9 +126,9 @@ private Q_SLOTS:
         QCOMPARE(p.screen->pinImage(), isPickup ? QStringLiteral("res/image/ic_pickup_map.png")
                                                 : QStringLiteral("res/image/ic_dropoff_map.png"));
         // The map moves to the place (its first entrance for a pickup) and takes no touches meanwhile.
-        QVERIFY(!p.controller.isInteractive());
+        QVERIFY(!p.controller->isInteractive());
         QTRY_VERIFY(near(p.camera(), LatLng{northBy(kLat, kLng, 50), kLng}));
-        QTRY_VERIFY_WITH_TIMEOUT(p.controller.isInteractive(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.controller->isInteractive(), 3000);
     }
 
     void wheelChoiceMovesTheMapWithoutLookupAndSurvivesAReuse()
@@ -140,7 +140,7 @@ private Q_SLOTS:
         p.geo->succeed(place);
         p.open(fromPosition(true, LatLng{kLat, kLng}));
         QTRY_COMPARE(p.screen->selectedEntrance(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(p.controller.isInteractive(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.controller->isInteractive(), 3000);
 
         // The wheel rests on B, then on A, then on B again: only the last is taken, 500 ms later.
         p.screen->entranceSettled(1);
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(p.screen->selectedEntrance(), 0);
         QTRY_COMPARE(p.screen->selectedEntrance(), 1);
         QTRY_VERIFY(near(p.camera(), gateB));
-        QVERIFY(!p.controller.isInteractive()); // the move is not reported
+        QVERIFY(!p.controller->isInteractive()); // the move is not reported
         QCOMPARE(p.geo->asks.size(), 1);
 
         // A rest 6 m from the place reuses it without a request and keeps the chosen entrance.
@@ -186,7 +186,7 @@ private Q_SLOTS:
         Picker p;
         p.geo->succeed(gatedPlace());
         p.open(fromPosition(true, LatLng{kLat, kLng}));
-        QTRY_VERIFY_WITH_TIMEOUT(p.controller.isInteractive(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.controller->isInteractive(), 3000);
 
         // 11 m from the known place is no longer a reuse.
         const LatLng rest{northBy(northBy(kLat, kLng, 50), kLng, 11), kLng};
@@ -221,7 +221,7 @@ private Q_SLOTS:
         QVERIFY(!p.rig.names().contains(QStringLiteral("dialog/loading")));
         QTRY_COMPARE(p.screen->shortAddress(), QStringLiteral("Saigon Square"));
         QVERIFY(!p.screen->isLoading());
-        QTRY_VERIFY_WITH_TIMEOUT(p.controller.isInteractive(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.controller->isInteractive(), 3000);
 
         // The rider drags while a second lookup runs: the mark goes with the drag.
         const LatLng rest{northBy(kLat, kLng, 200), kLng};
@@ -239,7 +239,7 @@ private Q_SLOTS:
         Picker p;
         p.geo->succeed(gatedPlace());
         p.open(fromPosition(false, LatLng{kLat, kLng}));
-        QTRY_VERIFY_WITH_TIMEOUT(p.controller.isInteractive(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.controller->isInteractive(), 3000);
 
         // The host knows no position: nothing happens.
         p.rig.host().answer(QStringLiteral("getCurrentLocation"), QVariant());

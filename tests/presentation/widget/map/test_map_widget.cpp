@@ -1,6 +1,7 @@
 // The map component's behaviour: the controller's counting, the widget's camera reports and
 // route drawing, the marker helpers and the route camera box.
 
+#include "core/async/detached.h"
 #include "presentation/utils/map_util.h"
 #include "presentation/widget/map/map_view.h"
 #include "presentation/widget/map/map_widget_controller.h"
@@ -10,6 +11,10 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cmath>
+#include <memory>
+#include <optional>
 
 using namespace corvela;
 
@@ -32,6 +37,13 @@ struct Widget
     Widget() { state.setMapView(&view); }
     void moveTo(double lat, double lng) { view.moveCamera(CameraUpdate::newLatLngZoom({lat, lng}, 16)); }
 };
+
+// Awaits one animated move of `content`, as the screens do, and keeps what it answered.
+QCoro::Task<> awaitMove(MapWidgetController &content, LatLng to, std::shared_ptr<std::optional<bool>> moved)
+{
+    auto moving = content.animateCamera(CameraUpdate::newLatLng(to));
+    *moved = co_await moving;
+}
 
 QList<LatLng> line(int count)
 {
@@ -115,17 +127,61 @@ private Q_SLOTS:
         QCOMPARE(given.initialCameraPosition().target, MapWidgetState::kDefaultTarget);
     }
 
-    void mapCreatedHandsOverViewAndController()
+    // A screen's content is filled before its map view exists (the view comes after a delay):
+    // everything it asked for shows once a view shows it, camera moves in order at the view's
+    // first turn, and the awaited move reports that it ran.
+    void contentAskedForBeforeTheViewShowsOnceItExists()
     {
+        MapWidgetController content;
+        content.addMarkers({MapUtil::createSuggestionMarker(QStringLiteral("early"), {10, 106})});
+        content.animatePolylines(line(3), false);
+        content.processing(true);
+        content.moveCamera(CameraUpdate::newLatLngZoom({16.05, 108.2}, 15));
+        auto moved = std::make_shared<std::optional<bool>>();
+        startDetached(awaitMove(content, {21.03, 105.85}, moved));
+        QCOMPARE(content.cameraRequests().size(), size_t(2));
+
         MapWidgetState state;
-        state.controller()->addMarkers({MapUtil::createSuggestionMarker(QStringLiteral("early"), {10, 106})});
-        QSignalSpy created(&state, &MapWidgetState::mapCreated);
+        state.setContent(&content);
         MapView view;
+        view.setSize({390, 600});
         state.setMapView(&view);
-        QCOMPARE(created.size(), 1);
-        QCOMPARE(created.first().at(0).value<MapView *>(), &view);
-        QCOMPARE(created.first().at(1).value<MapWidgetController *>(), state.controller());
-        QCOMPARE(view.markers().size(), 1); // markers set before the view existed are drawn
+        QCOMPARE(view.markers().size(), 1);
+        QCOMPARE(view.polylines().size(), 1);
+        QVERIFY(!view.isInteractive());
+        // The view starts where the widget says; the screen's moves follow at its first turn.
+        QVERIFY(std::abs(view.cameraPosition().target.latitude - MapWidgetState::kDefaultTarget.latitude) < 1e-6);
+        QTRY_VERIFY(moved->has_value());
+        QVERIFY(**moved);
+        QVERIFY(content.cameraRequests().empty());
+        QVERIFY(std::abs(view.cameraPosition().target.latitude - 21.03) < 1e-6);
+        QCOMPARE(view.cameraPosition().zoom, 15.0);
+
+        // Once shown, a move runs at once: a move made while the map is busy is not reported.
+        content.moveCamera(CameraUpdate::newLatLng({10.8, 106.7}));
+        QVERIFY(std::abs(view.cameraPosition().target.latitude - 10.8) < 1e-6);
+    }
+
+    // A screen that goes before any view showed its map: its awaited move ends at once (no loop
+    // turn may come) as not moved; a widget that showed a content that went shows nothing.
+    void contentGoingEndsItsWaitsAndLeavesTheMapEmpty()
+    {
+        auto moved = std::make_shared<std::optional<bool>>();
+        auto content = std::make_unique<MapWidgetController>();
+        startDetached(awaitMove(*content, {21.03, 105.85}, moved));
+        QVERIFY(!moved->has_value());
+        content.reset();
+        QCOMPARE(*moved, std::optional<bool>(false));
+
+        Widget w;
+        content = std::make_unique<MapWidgetController>();
+        content->addMarkers({MapUtil::createSuggestionMarker(QStringLiteral("dot"), {10, 106})});
+        content->processing(true);
+        w.state.setContent(content.get());
+        QCOMPARE(w.view.markers().size(), 1);
+        content.reset();
+        QVERIFY(w.view.markers().isEmpty());
+        QVERIFY(w.view.isInteractive());
     }
 
     void burstOfMovesGivesOneRestReport()
