@@ -10,6 +10,7 @@
 #include "layout_audit.h"
 #include "profile_host.h"
 #include "sandbox_control.h"
+#include "still_picture.h"
 #include "window_driver.h"
 
 #include <QCoroTimer>
@@ -177,6 +178,9 @@ QString JourneyRunner::expected(const JourneyStep &step)
         return quoted(step.target) + QStringLiteral(" shown");
     case K::waitGone:
         return quoted(step.target) + QStringLiteral(" no longer shown");
+    case K::waitStill:
+        return QStringLiteral("a still picture: nothing loading, no frame drawn for %1 ms")
+            .arg(StillPicture::quiet.count());
     case K::tap:
         return QStringLiteral("a tap on ") + quoted(step.target);
     case K::type:
@@ -363,6 +367,15 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
         const Check shown = findItem(step.target, Reach::none);
         auto untilShown = poll(shown, deadline);
         co_return co_await untilShown;
+    }
+
+    case K::waitStill: {
+        QQuickWindow *w = window();
+        if (!w)
+            co_return noWindow();
+        StillPicture still(*w);
+        auto settling = still.settle(deadline);
+        co_return co_await settling;
     }
 
     case K::waitGone: {
@@ -584,7 +597,7 @@ QCoro::Task<std::optional<QString>> JourneyRunner::perform(const JourneyStep &st
         QQuickWindow *w = window();
         if (!w)
             co_return noWindow();
-        const QFileInfo file(step.value);
+        const QFileInfo file(QDir(m_env.pictures).absoluteFilePath(step.value));
         QDir().mkpath(file.absolutePath());
         if (!w->grabWindow().save(file.absoluteFilePath()))
             co_return QStringLiteral("cannot write ") + file.absoluteFilePath();

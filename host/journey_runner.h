@@ -9,6 +9,7 @@
 
 #include <QCoroTask>
 #include <QSet>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -26,6 +27,7 @@ struct JourneyEnvironment
     SandboxControl &sandbox;
     std::function<QQuickWindow *()> window; // the module's window once shown, else null
     std::function<void()> start;            // starts the module
+    QString pictures;                       // where screenshots with a relative name go
 };
 
 class JourneyRunner

@@ -248,10 +248,16 @@ Journey parseJourney(const QString &text, const QString &name, const QString &ba
             step.kind = K::start;
             r.end(1);
         } else if (verb == QLatin1String("wait")) {
-            const bool gone = !r.at(1, "the control").quoted && r.at(1, "the control").text == QLatin1String("gone");
-            step.kind = gone ? K::waitGone : K::wait;
-            step.target = r.quoted(gone ? 2 : 1, "the control or text");
-            r.end(gone ? 3 : 2);
+            const bool word = !r.at(1, "the control").quoted;
+            if (word && r.at(1, "the control").text == QLatin1String("still")) {
+                step.kind = K::waitStill;
+                r.end(2);
+            } else {
+                const bool gone = word && r.at(1, "the control").text == QLatin1String("gone");
+                step.kind = gone ? K::waitGone : K::wait;
+                step.target = r.quoted(gone ? 2 : 1, "the control or text");
+                r.end(gone ? 3 : 2);
+            }
         } else if (verb == QLatin1String("tap")) {
             step.kind = K::tap;
             step.target = r.quoted(1, "the control");

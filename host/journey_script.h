@@ -23,6 +23,7 @@ struct JourneyStep
         start,              // starts the module
         wait,               // target shown
         waitGone,           // target no longer shown
+        waitStill,          // nothing on screen loads or moves any more (StillPicture)
         tap,                // target
         type,               // text into target
         back,               // the system back action

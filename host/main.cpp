@@ -4,7 +4,7 @@
 //   corvela-host [--profile FILE] [--language CODE] [--unattended] [--quick-booking FILE]
 //                [--offscreen] [--screenshot FILE] [--after MS]
 //                [--journey FILE] [--sandbox [--fixtures DIR]] [--data DIR] [--first-frame-with NAME]...
-//                [--text-scale F] [--size WxH] [--insets T,B]   (--help lists them)
+//                [--text-scale F] [--size WxH] [--insets T,B] [--pictures DIR]   (--help lists them)
 //
 // --journey runs a scripted journey (host/journeys/README.md) and exits with its result;
 // --sandbox starts the stand-in back end in this process on a free port (with the fixtures of
@@ -15,7 +15,8 @@
 // is F times the normal one (1.5 for the largest the views are checked at); --size sets the
 // window's logical size (390x844 otherwise); --insets plays a phone whose status bar covers the
 // top T and whose home indicator the bottom B logical pixels: the host draws both bands and the
-// module keeps its headers and bottom bars clear of them.
+// module keeps its headers and bottom bars clear of them; --pictures names the folder for a
+// journey's screenshots (by default journeys/ in the build folder, never the checkout).
 
 #include "main.h"
 #include "config/settings.h"
@@ -41,6 +42,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -159,9 +161,12 @@ int main(int argc, char *argv[])
         QStringLiteral("insets"),
         QStringLiteral("The status bar's and the home indicator's heights, drawn over the module."),
         QStringLiteral("T,B"), QStringLiteral("0,0"));
+    const QCommandLineOption picturesOption(QStringLiteral("pictures"),
+                                            QStringLiteral("Folder for a journey's screenshots (relative file names)."),
+                                            QStringLiteral("dir"), QStringLiteral(CORVELA_HOST_PICTURES_DIR));
     parser.addOptions({profileOption, unattendedOption, quickBookingOption, offscreenOption, screenshotOption,
                        afterOption, journeyOption, sandboxOption, fixturesOption, dataOption, firstFrameOption,
-                       textScaleOption, languageOption, sizeOption, insetsOption});
+                       textScaleOption, languageOption, sizeOption, insetsOption, picturesOption});
     parser.process(app);
     if (bool ok = false; !AppTheme::setTextScale(parser.value(textScaleOption).toDouble(&ok)) || !ok) {
         std::fprintf(stderr, "corvela-host: --text-scale takes a factor from 0.5 to 3\n");
@@ -240,6 +245,9 @@ int main(int argc, char *argv[])
 
     const bool screenshot = parser.isSet(screenshotOption);
     const bool unattended = parser.isSet(unattendedOption) || parser.isSet(offscreenOption) || screenshot || journey;
+    // A blinking cursor would be caught on or off in a picture, at random.
+    if (screenshot || journey)
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
     // A journey decides itself when to stop, also after the module closed.
     host::ProfileHost host(profile, unattended, [closeExits = !journey] {
         if (closeExits)
@@ -269,8 +277,8 @@ int main(int argc, char *argv[])
                 host.hold(step.target);
         }
         runner = std::make_unique<host::JourneyRunner>(
-            *journey,
-            host::JourneyEnvironment{host, sandboxControl, [&rootView] { return rootView->window(); }, start});
+            *journey, host::JourneyEnvironment{host, sandboxControl, [&rootView] { return rootView->window(); }, start,
+                                               parser.value(picturesOption)});
         // Begun once the event loop runs, so that its end can stop the loop.
         QTimer::singleShot(0, &app, [&runner] {
             startDetached([](host::JourneyRunner *r) -> QCoro::Task<> {

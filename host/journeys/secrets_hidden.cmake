@@ -56,7 +56,7 @@ foreach(journey ${journeys})
   set(data ${WORK}/data/${name})
   file(MAKE_DIRECTORY ${data})
   execute_process(COMMAND ${HOST} --offscreen --sandbox --fixtures ${WORK}/fixtures --data ${data}
-    --profile ${WORK}/profiles/default.json --journey ${journey}
+    --pictures ${WORK}/pictures/${name} --profile ${WORK}/profiles/default.json --journey ${journey}
     WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   message("journey ${name}: exit status ${result}")
   # A journey that stopped early proves little about the calls it never made.

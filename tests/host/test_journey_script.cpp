@@ -22,7 +22,7 @@ private Q_SLOTS:
         QCOMPARE(journey.profile.value_or(QString()), test::sourcePath(QStringLiteral("host/profiles/default.json")));
         QCOMPARE(journey.held, QStringList{QStringLiteral("getPickup")});
         const QList<JourneyStep> &s = journey.steps;
-        QCOMPARE(s.size(), 30);
+        QCOMPARE(s.size(), 31);
         using K = JourneyStep::Kind;
         QCOMPARE(s[0].kind, K::sandbox);
         QCOMPARE(s[0].value, QStringLiteral("/__sandbox/inject"));
@@ -72,6 +72,8 @@ private Q_SLOTS:
         QCOMPARE(s[29].kind, K::expectNoCall);
         QCOMPARE(s[29].target, QStringLiteral("onCreateOrderSuccess"));
         QCOMPARE(s[29].timeout, std::chrono::milliseconds(2000));
+        QCOMPARE(s[30].kind, K::waitStill);
+        QCOMPARE(s[30].timeout, std::chrono::milliseconds(3000));
     }
 
     void refusesMalformedLines_data()
@@ -100,6 +102,8 @@ private Q_SLOTS:
                                                 << "line 2: the text";
         QTest::newRow("extra words") << "start\nback now"
                                      << "line 2: unexpected now";
+        QTest::newRow("still with a control") << "start\nwait still \"Home\""
+                                              << "line 2: unexpected";
         QTest::newRow("unknown sandbox action") << "sandbox break /x\nstart"
                                                 << "line 1: unknown sandbox action break";
         QTest::newRow("missing file") << "start\nsend quickBooking @nowhere.json"

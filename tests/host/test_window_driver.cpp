@@ -1,9 +1,10 @@
 // The journey runner's finger and eyes on a small scene: controls found by accessible name or
 // text, taps that reach a control or are refused like a finger's, typing, the back key, lists
 // scrolled, a wheel picker turned, a drag measured by the control that received it and refused
-// while the control takes no drags.
+// while the control takes no drags; a picture counted still only once animations and loads ended.
 
 #include "item_finder.h"
+#include "still_picture.h"
 #include "window_driver.h"
 
 #include <QCoroTask>
@@ -29,7 +30,22 @@ Item {
     property int coveredTaps: 0
     property int backs: 0
     property point dragged
+    property alias slide: slide
+    property alias spin: spin
+    property alias later: later
     Keys.onBackPressed: root.backs++
+    Rectangle {
+        y: 800; width: 20; height: 20
+        NumberAnimation on x { id: slide; running: false; from: 0; to: 100; duration: 600 }
+        RotationAnimation on rotation { id: spin; running: false; from: 0; to: 360; duration: 400; loops: Animation.Infinite }
+    }
+    Loader {
+        id: later
+        y: 780
+        active: false
+        asynchronous: true
+        sourceComponent: Rectangle { width: 10; height: 10 }
+    }
     Column {
         Rectangle {
             width: 200; height: 40
@@ -244,6 +260,35 @@ private Q_SLOTS:
         QVERIFY2(blocker->contains(QStringLiteral("not interactive")), qPrintable(*blocker));
         // A tap is not a drag: the list still takes it.
         QVERIFY_NO_REASON(driver.tapBlocker(*list));
+    }
+
+    void stillOnceAnimationsAndLoadsEnded()
+    {
+        StillPicture still(*m_view);
+        QVERIFY_NO_REASON(QCoro::waitFor(still.settle(deadline())));
+
+        QObject *slide = root()->property("slide").value<QObject *>();
+        slide->setProperty("running", true);
+        QVERIFY_NO_REASON(QCoro::waitFor(still.settle(deadline())));
+        QVERIFY2(!slide->property("running").toBool(), "counted still while the animation ran");
+
+        QObject *later = root()->property("later").value<QObject *>();
+        later->setProperty("active", true);
+        const std::optional<QString> loading = still.moving();
+        QVERIFY(loading);
+        QVERIFY2(loading->contains(QStringLiteral("Loader")) && loading->contains(QStringLiteral("is loading")),
+                 qPrintable(*loading));
+        QVERIFY_NO_REASON(QCoro::waitFor(still.settle(deadline())));
+        QCOMPARE(later->property("status").toInt(), 1); // Loader.Ready
+    }
+
+    void neverStillWhileSomethingSpins()
+    {
+        StillPicture still(*m_view);
+        root()->property("spin").value<QObject *>()->setProperty("running", true);
+        const std::optional<QString> moving = QCoro::waitFor(still.settle(deadline(1s)));
+        QVERIFY(moving);
+        QVERIFY2(moving->contains(QStringLiteral("frame")), qPrintable(*moving));
     }
 };
 
