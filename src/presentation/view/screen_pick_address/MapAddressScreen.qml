@@ -8,15 +8,7 @@ import Corvela.Ride
 Rectangle {
     id: page
     required property MapAddressScreen screen
-    // Confirm and change appear a moment after the panel, once the first place is known.
-    property bool actionsShown: false
     color: "white"
-
-    Timer {
-        interval: 500
-        running: true
-        onTriggered: page.actionsShown = true
-    }
 
     // Edge to edge: the map under the status bar, the panel's ground under the home indicator.
     MapWidget {
@@ -210,7 +202,7 @@ Rectangle {
 
                     Rectangle {
                         id: changeButton
-                        visible: page.screen.showChangeButton && page.actionsShown
+                        visible: page.screen.showChangeButton && page.screen.actionsShown
                         // Off (and told so to screen readers) while there is no place to change.
                         enabled: page.screen.changeEnabled
                         anchors.right: parent.right
@@ -377,9 +369,9 @@ Rectangle {
 
                 PrimaryButton {
                     width: parent.width
-                    opacity: page.actionsShown ? 1 : 0
+                    opacity: page.screen.actionsShown ? 1 : 0
                     title: page.screen.confirmTitle
-                    enabled: page.actionsShown && page.screen.confirmEnabled
+                    enabled: page.screen.actionsShown && page.screen.confirmEnabled
                     onTapped: page.screen.confirm(note.text)
                 }
             }

@@ -35,6 +35,10 @@ MapAddressScreen::MapAddressScreen(ScreenContext context, std::shared_ptr<PickAd
     m_startTimer.setTimerType(Qt::PreciseTimer);
     m_startTimer.setInterval(kMapDelay);
     connect(&m_startTimer, &QTimer::timeout, this, &MapAddressScreen::startFromArguments);
+    m_actionsTimer.setSingleShot(true);
+    m_actionsTimer.setTimerType(Qt::PreciseTimer);
+    m_actionsTimer.setInterval(kActionsDelay);
+    connect(&m_actionsTimer, &QTimer::timeout, this, [this] { m_actionsShown = true; });
 }
 
 // The debouncer goes with the screen: a wheel choice still waiting is dropped.
@@ -147,6 +151,7 @@ void MapAddressScreen::setLatestConfirm(bool enabled)
 void MapAddressScreen::start()
 {
     m_startTimer.start();
+    m_actionsTimer.start();
 }
 
 void MapAddressScreen::startFromArguments()
@@ -245,14 +250,14 @@ QString MapAddressScreen::clippedNote(const QString &note) const
 
 void MapAddressScreen::confirm(const QString &note)
 {
-    if (!confirmEnabled())
+    if (!m_actionsShown || !confirmEnabled())
         return;
     onConfirmTap(m_target, clippedNote(note).trimmed());
 }
 
 void MapAddressScreen::change()
 {
-    if (!showChangeButton() || !changeEnabled())
+    if (!m_actionsShown || !showChangeButton() || !changeEnabled())
         return;
     onChangeTap();
 }

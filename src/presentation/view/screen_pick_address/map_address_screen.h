@@ -60,11 +60,14 @@ class MapAddressScreen : public QObject
     Q_PROPERTY(corvela::MapWidgetController *map READ map CONSTANT)
     // The map view is made this long after the screen opens (kMapDelay).
     Q_PROPERTY(int mapDelayMilliseconds READ mapDelayMilliseconds CONSTANT)
+    // Confirm and change show (and take taps) kActionsDelay after the panel first shows.
+    Q_PROPERTY(bool actionsShown READ actionsShown NOTIFY actionsShownChanged BINDABLE bindableActionsShown)
 
 public:
     static constexpr int kNoteMaxLength = 100;
     // The map view is made, and the start point looked up, this long after the screen opened.
     static constexpr std::chrono::milliseconds kMapDelay{500};
+    static constexpr std::chrono::milliseconds kActionsDelay{500};
     // After the map has moved to a looked-up target, it takes touches again this much later.
     static constexpr std::chrono::milliseconds kSettleDelay{1500};
     // After the map has moved to an entrance from the wheel, likewise.
@@ -85,7 +88,7 @@ public:
 
     static QUrl view();
     // Once on the stack: after kMapDelay the screen starts from its position or stop, or closes
-    // without either.
+    // without either; after kActionsDelay confirm and change show.
     void start();
 
     bool isPickup() const { return m_settings.arguments.isPickup; }
@@ -111,6 +114,8 @@ public:
     const std::optional<RouteStop> &targetAddress() const { return m_target; }
     MapWidgetController *map() { return &m_map; }
     int mapDelayMilliseconds() const { return int(kMapDelay.count()); }
+    bool actionsShown() const { return m_actionsShown; }
+    QBindable<bool> bindableActionsShown() { return &m_actionsShown; }
     Q_INVOKABLE void cameraMoving();
     // The camera has come to rest at `position` (reported only while the map takes touches).
     Q_INVOKABLE void cameraMoved(const corvela::CameraPosition &position);
@@ -132,6 +137,7 @@ Q_SIGNALS:
     void buttonsChanged();
     void isDraggingChanged();
     void isLoadingChanged();
+    void actionsShownChanged();
 
 protected:
     const ScreenContext &context() const { return m_context; }
@@ -157,6 +163,7 @@ private:
     Settings m_settings;
     MapWidgetController m_map;
     QTimer m_startTimer;
+    QTimer m_actionsTimer;
     std::optional<RouteStop> m_target;
     bool m_nothingHere = false;
     // The latest ConfirmBtnState; none before the first.
@@ -166,6 +173,8 @@ private:
                                          &MapAddressScreen::isDraggingChanged)
     Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(MapAddressScreen, bool, m_isLoading, false,
                                          &MapAddressScreen::isLoadingChanged)
+    Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(MapAddressScreen, bool, m_actionsShown, false,
+                                         &MapAddressScreen::actionsShownChanged)
     std::unique_ptr<BlocListenerWidget<PickAddressCubit>> m_listener;
 };
 

@@ -18,7 +18,8 @@ struct Picker : MapPicking
 {
     PickAddressScreen *screen = nullptr;
 
-    PickAddressScreen *open(const PickAddressArguments &arguments)
+    // Opened, its start delay not yet passed.
+    PickAddressScreen *openNow(const PickAddressArguments &arguments)
     {
         screen = rig.open<PickAddressScreen>(
             RouteNames::pickAddress,
@@ -26,7 +27,11 @@ struct Picker : MapPicking
                 return std::make_unique<PickAddressScreen>(context, cubit(route), arguments);
             },
             QVariant::fromValue(arguments));
-        show(screen);
+        return screen;
+    }
+    PickAddressScreen *open(const PickAddressArguments &arguments)
+    {
+        show(openNow(arguments));
         return screen;
     }
 
@@ -87,6 +92,25 @@ private Q_SLOTS:
         QVERIFY(p.screen->confirmEnabled());
         p.screen->confirm(QStringLiteral("  ignored  "));
         QCOMPARE(p.picked(), std::optional(stop));
+    }
+
+    // The start point is looked up, and confirm takes taps, only after the screen's delays.
+    void theLookupAndConfirmWaitForTheirDelays()
+    {
+        static_assert(PickAddressScreen::kMapDelay == PickAddressScreen::kActionsDelay);
+        Picker p;
+        p.geo->succeed(featureAt(QStringLiteral("Opera House"), kLat, kLng));
+        p.openNow(fromPosition(true, {kLat, kLng}));
+        QTest::qWait(int(PickAddressScreen::kMapDelay.count()) - 150);
+        QVERIFY(p.geo->asks.isEmpty());
+        QVERIFY(!p.screen->actionsShown());
+        p.screen->confirm({});
+        QVERIFY(!p.result().has_value());
+        QTRY_COMPARE_WITH_TIMEOUT(p.geo->asks.size(), 1, 1000);
+        QVERIFY(p.screen->actionsShown());
+        QTRY_VERIFY(p.screen->confirmEnabled());
+        p.screen->confirm({});
+        QVERIFY(p.picked().has_value());
     }
 
     void withNeitherPositionNorStopItCloses()
