@@ -10,7 +10,7 @@ Rectangle {
     id: page
     required property HomeScreen screen
     // The device's top inset (status bar): the header's ground reaches under it.
-    readonly property int topInset: Shell.safeArea.top
+    readonly property real topInset: Shell.safeArea.top
     readonly property color headerGround: "#E7F6ED"
     readonly property color savedCircle: "#E6F0FB"
 
@@ -19,10 +19,18 @@ Rectangle {
     Accessible.role: Accessible.Pane
     Accessible.name: "HomeScreen"
 
+    // The header's ground under the phone's status bar. The body scrolls in the safe area only,
+    // so nothing it scrolls up goes under the status bar, where it could not be tapped.
+    Rectangle {
+        y: -page.topInset
+        width: parent.width
+        height: page.topInset
+        color: page.headerGround
+    }
+
     Flickable {
         id: scroller
         anchors.fill: parent
-        anchors.topMargin: -page.topInset
         // Its handle for journeys that scroll to what a small phone shows further down.
         Accessible.role: Accessible.Pane
         Accessible.name: "HomeBody"
@@ -38,7 +46,7 @@ Rectangle {
             Rectangle {
                 id: header
                 width: body.width
-                height: Math.max(headerText.y + headerText.height + 28, page.topInset + 188)
+                height: Math.max(headerText.y + headerText.height + 28, 188)
                 color: page.headerGround
 
                 Image {
@@ -59,7 +67,7 @@ Rectangle {
                 RoundBackButton {
                     id: backButton
                     x: 16
-                    y: page.topInset + 12
+                    y: 12
                     Accessible.role: Accessible.Button
                     Accessible.name: Shell.localization.tr("back")
                     onTapped: page.screen.back()
