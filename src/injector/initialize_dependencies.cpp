@@ -42,6 +42,7 @@
 #include "domain/usecases/save_pending_order_use_case.h"
 #include "domain/usecases/save_route_stop_use_case.h"
 #include "injector/injector.h"
+#include "platform_channel/platform_channel_host_location.h"
 #include "presentation/blocs/add_location/add_location_cubit.h"
 #include "presentation/blocs/add_save_place/add_save_place_cubit.h"
 #include "presentation/blocs/booking/booking_cubit.h"
@@ -106,7 +107,7 @@ void registerUseCases(Injector &registry)
     registerFactoryOf<GetEtaUseCase, GetEtaUseCase, OrderRepository>(registry);
     registerFactoryOf<GetNearByLocationsUseCase, GetNearByLocationsUseCase, LocationRepository>(registry);
     registerFactoryOf<GetOrderDetailUseCase, GetOrderDetailUseCase, OrderRepository>(registry);
-    registerFactoryOf<GetPendingOrderUseCase, GetPendingOrderUseCase, OrderRepository>(registry);
+    registerFactoryOf<GetPendingOrderUseCase, GetPendingOrderUseCase, OrderRepository, HostLocation>(registry);
     registerFactoryOf<SavePendingOrderUseCase, SavePendingOrderUseCase, OrderRepository>(registry);
     registerFactoryOf<DeletePendingOrdersUseCase, DeletePendingOrdersUseCase, OrderRepository>(registry);
     registerFactoryOf<GetOnGoingOrdersUseCase, GetOnGoingOrdersUseCase, OrderRepository>(registry);
@@ -116,8 +117,8 @@ void registerUseCases(Injector &registry)
                       SpecialRequestRepository>(registry);
     registerFactoryOf<IncreaseSpecialRequestTooltipSeenUseCase, IncreaseSpecialRequestTooltipSeenUseCase,
                       SpecialRequestRepository>(registry);
-    registerFactoryOf<GetCurrentLocationUserCase, GetCurrentLocationUserCase, GetGeoLocationUseCase, LocationService>(
-        registry);
+    registerFactoryOf<GetCurrentLocationUserCase, GetCurrentLocationUserCase, GetGeoLocationUseCase, LocationService,
+                      HostLocation>(registry);
 }
 
 void registerHomeAndAddressCubits(Injector &registry)
@@ -184,6 +185,8 @@ void initializeDependencies(std::shared_ptr<AppConfig> config, std::shared_ptr<A
     if (!registry.isRegistered<ContactsService>())
         registry.registerSingleton<ContactsService>(std::make_shared<FixedContactsService>());
 
+    // Where the host says the user is, for the use cases.
+    registry.registerSingleton<HostLocation>(std::make_shared<PlatformChannelHostLocation>());
     registerServices(registry, std::move(config), std::move(database));
     registerRepositories(registry);
     registerUseCases(registry);

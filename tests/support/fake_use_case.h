@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <type_traits>
 
 namespace corvela::test {
 
@@ -99,8 +100,10 @@ public:
 template<typename UseCase, typename T> class FakeNoParamsUseCase : public UseCase, public AnswerQueue<T>
 {
 public:
-    FakeNoParamsUseCase()
-        : UseCase(nullptr)
+    // The use case's collaborators are never used: each is null.
+    FakeNoParamsUseCase() requires std::is_constructible_v<UseCase, std::nullptr_t> : UseCase(nullptr) {}
+    FakeNoParamsUseCase() requires(!std::is_constructible_v<UseCase, std::nullptr_t>)
+        : UseCase(nullptr, nullptr)
     {}
     int asks = 0;
     QCoro::Task<DataState<T>> call() override

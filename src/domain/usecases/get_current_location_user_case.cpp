@@ -1,7 +1,6 @@
 #include "domain/usecases/get_current_location_user_case.h"
 
 #include "core/logger.h"
-#include "platform_channel/platform_channel.h"
 
 #include <exception>
 #include <utility>
@@ -29,19 +28,30 @@ QCoro::Task<bool> hasPermission(std::shared_ptr<LocationService> service)
     }
     co_return false;
 }
+
+QCoro::Task<std::optional<RouteStop>> hostPickupOf(std::shared_ptr<HostLocation> host)
+{
+    if (!host)
+        co_return std::nullopt;
+    auto asking = host->getPickup();
+    co_return co_await asking;
+}
 } // namespace
 
 GetCurrentLocationUserCase::GetCurrentLocationUserCase(std::shared_ptr<GetGeoLocationUseCase> getGeoLocation,
-                                                       std::shared_ptr<LocationService> locationService)
+                                                       std::shared_ptr<LocationService> locationService,
+                                                       std::shared_ptr<HostLocation> hostLocation)
     : m_getGeoLocation(std::move(getGeoLocation))
     , m_locationService(std::move(locationService))
+    , m_hostLocation(std::move(hostLocation))
 {}
 
 QCoro::Task<std::optional<RouteStop>> GetCurrentLocationUserCase::getCurrentLocationSDK()
 {
-    // The frame keeps both collaborators: this use case may be released while the lookup runs.
+    // The frame keeps its collaborators: this use case may be released while the lookup runs.
     const std::shared_ptr<GetGeoLocationUseCase> getGeoLocation = m_getGeoLocation;
     const std::shared_ptr<LocationService> service = m_locationService;
+    const std::shared_ptr<HostLocation> host = m_hostLocation;
 
     bool granted = false;
     if (service) {
@@ -49,7 +59,7 @@ QCoro::Task<std::optional<RouteStop>> GetCurrentLocationUserCase::getCurrentLoca
         granted = co_await askingPermission;
     }
     if (!granted) {
-        auto hostPickup = PlatformChannel::getPickup();
+        auto hostPickup = hostPickupOf(host);
         co_return co_await hostPickup;
     }
 
@@ -61,7 +71,7 @@ QCoro::Task<std::optional<RouteStop>> GetCurrentLocationUserCase::getCurrentLoca
         logFailure(std::current_exception());
     }
     if (!position) {
-        auto hostPickup = PlatformChannel::getPickup();
+        auto hostPickup = hostPickupOf(host);
         co_return co_await hostPickup;
     }
 
@@ -76,7 +86,7 @@ QCoro::Task<std::optional<RouteStop>> GetCurrentLocationUserCase::getCurrentLoca
         logFailure(std::current_exception());
     }
     if (!stop) {
-        auto hostPickup = PlatformChannel::getPickup();
+        auto hostPickup = hostPickupOf(host);
         co_return co_await hostPickup;
     }
     co_return stop;

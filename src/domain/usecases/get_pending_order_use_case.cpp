@@ -3,7 +3,6 @@
 #include "core/async/detached.h"
 #include "core/geometry/geo_math.h"
 #include "domain/usecases/get_on_going_orders_use_case.h"
-#include "platform_channel/platform_channel.h"
 
 #include <QDateTime>
 
@@ -13,9 +12,11 @@ namespace corvela {
 
 namespace {
 // The distance check passes when the host has no position or the order no stop.
-QCoro::Task<bool> isNearUser(PendingOrder order)
+QCoro::Task<bool> isNearUser(PendingOrder order, std::shared_ptr<HostLocation> host)
 {
-    auto locating = PlatformChannel::getCurrentLocation();
+    if (!host)
+        co_return true;
+    auto locating = host->getCurrentLocation();
     const std::optional<RouteStop> user = co_await locating;
     if (!user || order.routeStops.isEmpty())
         co_return true;
@@ -44,8 +45,10 @@ QCoro::Task<bool> mayBeOffered(std::shared_ptr<OrderRepository> repository)
 
 } // namespace
 
-GetPendingOrderUseCase::GetPendingOrderUseCase(std::shared_ptr<OrderRepository> repository)
+GetPendingOrderUseCase::GetPendingOrderUseCase(std::shared_ptr<OrderRepository> repository,
+                                               std::shared_ptr<HostLocation> hostLocation)
     : m_repository(std::move(repository))
+    , m_hostLocation(std::move(hostLocation))
 {}
 
 bool GetPendingOrderUseCase::isRecent(qint64 createdAtMs, qint64 nowMs)
@@ -61,6 +64,7 @@ bool GetPendingOrderUseCase::isRecent(qint64 createdAtMs, qint64 nowMs)
 QCoro::Task<DataState<PendingOrder>> GetPendingOrderUseCase::call()
 {
     const std::shared_ptr<OrderRepository> repository = m_repository;
+    const std::shared_ptr<HostLocation> host = m_hostLocation;
     auto loading = repository->getPendingOrders();
     const DataState<QList<PendingOrder>> stored = co_await loading;
     if (!stored.isSuccess() || stored.data().isEmpty())
@@ -68,7 +72,7 @@ QCoro::Task<DataState<PendingOrder>> GetPendingOrderUseCase::call()
 
     const PendingOrder order = stored.data().first();
     if (isRecent(order.createdAt, QDateTime::currentMSecsSinceEpoch())) {
-        auto checkingDistance = isNearUser(order);
+        auto checkingDistance = isNearUser(order, host);
         if (co_await checkingDistance) {
             auto checkingSent = mayBeOffered(repository);
             if (co_await checkingSent)

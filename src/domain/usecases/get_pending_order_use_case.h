@@ -2,6 +2,7 @@
 // The pending order, when it may still be offered to the user.
 
 #include "core/usecases/usecase.h"
+#include "domain/repositories/host_location.h"
 #include "domain/repositories/order_repository.h"
 
 #include <memory>
@@ -14,12 +15,12 @@ public:
     static constexpr qint64 kMaxAgeMinutes = 15;
     static constexpr double kMaxDistanceMeters = 300;
 
-    explicit GetPendingOrderUseCase(std::shared_ptr<OrderRepository> repository);
+    GetPendingOrderUseCase(std::shared_ptr<OrderRepository> repository, std::shared_ptr<HostLocation> hostLocation);
 
     // The first stored order while it is at most 15 whole minutes old and its pickup is at most
-    // 300 m from where the host app says the user is, and, when its creation was sent without an
-    // answer, once the back end lists no ongoing order of the user. A stale order starts the
-    // clearing of the store (not awaited). Every other outcome is a failure without error.
+    // 300 m from where the host app says the user is (no host location: no check), and, when its creation was sent
+    // without an answer, once the back end lists no ongoing order of the user. A stale order starts the clearing of the
+    // store (not awaited). Every other outcome is a failure without error.
     QCoro::Task<DataState<PendingOrder>> call() override;
 
     // Whole minutes from `createdAtMs` to `nowMs`, truncated, at most 15; a negative age (made
@@ -28,6 +29,7 @@ public:
 
 private:
     std::shared_ptr<OrderRepository> m_repository;
+    std::shared_ptr<HostLocation> m_hostLocation;
 };
 
 } // namespace corvela

@@ -12,6 +12,7 @@
 #include "domain/usecases/get_pending_order_use_case.h"
 #include "domain/usecases/repository_fakes.h"
 #include "domain/usecases/save_pending_order_use_case.h"
+#include "platform_channel/platform_channel_host_location.h"
 #include "support/fake_host.h"
 #include "support/fake_use_case.h"
 #include "support/log_capture.h"
@@ -28,6 +29,12 @@ using namespace corvela::test;
 using namespace std::chrono_literals;
 
 namespace {
+
+// The host's answers about the user's position, through the method channel to the fake host.
+std::shared_ptr<HostLocation> hostLocation()
+{
+    return std::make_shared<PlatformChannelHostLocation>();
+}
 
 constexpr double kPickupLat = 10.769556570699754;
 constexpr double kPickupLng = 106.66369722678648;
@@ -218,7 +225,7 @@ void TestUseCaseLogic::pendingOrderIsOfferedOnlyWhileFreshAndNear()
     auto repository = std::make_shared<FakeOrderRepository>();
     const PendingOrder stored = pendingOrder(createdAt);
     repository->pending = DataState<QList<PendingOrder>>::success({stored, pendingOrder(createdAt - 1)});
-    GetPendingOrderUseCase useCase(repository);
+    GetPendingOrderUseCase useCase(repository, hostLocation());
 
     const auto result = QCoro::waitFor(useCase.call());
     QCOMPARE(result.isSuccess(), offered);
@@ -238,7 +245,7 @@ void TestUseCaseLogic::pendingOrderHostFailureLetsTheDistanceCheckPass()
     host.fail(QStringLiteral("getCurrentLocation"), QStringLiteral("location unavailable"));
     auto repository = std::make_shared<FakeOrderRepository>();
     repository->pending = DataState<QList<PendingOrder>>::success({pendingOrder(QDateTime::currentMSecsSinceEpoch())});
-    const auto result = QCoro::waitFor(GetPendingOrderUseCase(repository).call());
+    const auto result = QCoro::waitFor(GetPendingOrderUseCase(repository, hostLocation()).call());
     QVERIFY(result.isSuccess());
     QVERIFY(!log.errors.isEmpty());
     QVERIFY(log.errors.first().contains(QStringLiteral("location unavailable")));
@@ -272,7 +279,7 @@ void TestUseCaseLogic::pendingOrderSentWithoutAnswerWaitsForTheBackEnd()
         repository->orders = DataState<QList<Order>>::failed(std::make_shared<PlainError>(QStringLiteral("503")));
     else if (ongoing == QLatin1String("one"))
         repository->orders = DataState<QList<Order>>::success({order(QStringLiteral("o1"), QStringLiteral("RIDE"))});
-    const auto result = QCoro::waitFor(GetPendingOrderUseCase(repository).call());
+    const auto result = QCoro::waitFor(GetPendingOrderUseCase(repository, hostLocation()).call());
     QCOMPARE(result.isSuccess(), offered);
     QVERIFY(!result.error());
     QCOMPARE(repository->statusAsks.size(), orderLookups);
@@ -323,7 +330,7 @@ void TestUseCaseLogic::pendingOrderReadFailuresAreSilent()
          {DataState<QList<PendingOrder>>::failed(std::make_shared<PlainError>(QStringLiteral("damaged"))),
           DataState<QList<PendingOrder>>::success({})}) {
         repository->pending = stored;
-        const auto result = QCoro::waitFor(GetPendingOrderUseCase(repository).call());
+        const auto result = QCoro::waitFor(GetPendingOrderUseCase(repository, hostLocation()).call());
         QVERIFY(result.isFailed());
         QVERIFY(!result.error());
     }
@@ -337,7 +344,7 @@ void TestUseCaseLogic::stalePendingOrderAnswersBeforeTheStoreIsCleared()
     auto repository = std::make_shared<FakeOrderRepository>();
     repository->deleteDelay = 100ms;
     repository->pending = DataState<QList<PendingOrder>>::success({pendingOrder(0)});
-    auto useCase = std::make_unique<GetPendingOrderUseCase>(repository);
+    auto useCase = std::make_unique<GetPendingOrderUseCase>(repository, hostLocation());
     const auto result = QCoro::waitFor(useCase->call());
     useCase.reset(); // the deletion runs on without its use case
     QVERIFY(result.isFailed());
@@ -470,7 +477,7 @@ void TestUseCaseLogic::currentLocationFallsBackAsTheDeviceAllows()
     auto location = std::make_shared<FixedLocationService>(device);
     auto geocoder = std::make_shared<FakeUseCase<GetGeoLocationUseCase, Feature, GetGeoLocationParams>>();
     geocoder->answer(geocoded);
-    GetCurrentLocationUserCase useCase(geocoder, location);
+    GetCurrentLocationUserCase useCase(geocoder, location, hostLocation());
 
     const std::optional<RouteStop> stop = QCoro::waitFor(useCase.getCurrentLocationSDK());
     QCOMPARE(location->permissionRequests(), permissionRequests);

@@ -29,7 +29,7 @@ class FakeCurrentLocation : public GetCurrentLocationUserCase
 {
 public:
     FakeCurrentLocation()
-        : GetCurrentLocationUserCase(nullptr, nullptr)
+        : GetCurrentLocationUserCase(nullptr, nullptr, nullptr)
     {}
     std::optional<RouteStop> answer;
     int asks = 0;
