@@ -14,7 +14,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 #include <zlib.h>
 
 using namespace corvela;
@@ -54,15 +57,34 @@ HttpRequest get(const QString &path)
 const QString savedPlacesPath = QStringLiteral("/api/v3/private/user-place");
 const QString refreshPath = QStringLiteral("/api/v3/public/user/token/refresh");
 
-// A loopback address nobody listens on: connecting is refused at once, without any name lookup.
-QString refusedBase()
+// A loopback port held, bound but never listening, for as long as this object lives: connecting
+// to it is refused at once, and no other program can take the port meanwhile (a port merely
+// freed could be handed straight to another test's server on a busy machine).
+class RefusingPort
 {
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost);
-    const quint16 port = closed.serverPort();
-    closed.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
-}
+public:
+    RefusingPort()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
+            ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            qFatal("no loopback port to refuse connections on");
+        m_port = ntohs(address.sin_port);
+    }
+    ~RefusingPort() { ::close(m_socket); }
+    RefusingPort(const RefusingPort &) = delete;
+    RefusingPort &operator=(const RefusingPort &) = delete;
+
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+private:
+    int m_socket = -1;
+    quint16 m_port = 0;
+};
 
 InjectRule rule(const QString &path, int status, const QByteArray &body = "{}", int count = 1)
 {
@@ -213,6 +235,7 @@ class HttpClientTest : public QObject
     std::unique_ptr<test::SandboxFixture> sandbox;
     std::shared_ptr<AppConfig> config;
     std::unique_ptr<HttpClient> client;
+    const RefusingPort m_refusing;
     QStringList traffic;
 
     sandbox::SandboxServer &server() { return sandbox->server(); }
@@ -460,7 +483,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("base");
         QTest::addColumn<HttpClientError::Kind>("kind");
-        QTest::newRow("refused") << refusedBase() << HttpClientError::Kind::Connection;
+        QTest::newRow("refused") << m_refusing.base() << HttpClientError::Kind::Connection;
     }
     void transportFailures()
     {
@@ -551,7 +574,7 @@ private Q_SLOTS:
         HttpRequest nearby = get(QStringLiteral("/v1/order/nearby_suppliers"));
         nearby.query = {{"lat", "10.7725"}, {"lng", "106.698"}, {"service_id", "svc_bike"}, {"token", config->token}};
         QVERIFY(run(*client, nearby).response);
-        nearby.baseUrl = refusedBase();
+        nearby.baseUrl = m_refusing.base();
         QVERIFY(run(*client, nearby).error); // the failure line names the address
 
         const QString log = traffic.join(QLatin1Char('\n'));
