@@ -36,13 +36,13 @@ class AppShell : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(Shell)
     QML_SINGLETON
-    Q_PROPERTY(corvela::Navigator *navigator READ navigatorPtr CONSTANT)
-    Q_PROPERTY(corvela::Localization *localization READ localizationPtr CONSTANT)
-    Q_PROPERTY(corvela::ToastUtil *toasts READ toastsPtr CONSTANT)
+    Q_PROPERTY(corvela::Navigator *navigator READ navigatorPtr CONSTANT FINAL)
+    Q_PROPERTY(corvela::Localization *localization READ localizationPtr CONSTANT FINAL)
+    Q_PROPERTY(corvela::ToastUtil *toasts READ toastsPtr CONSTANT FINAL)
     // What the phone covers of the window (the host's safe-area insets).
-    Q_PROPERTY(corvela::SafeArea *safeArea READ safeAreaPtr CONSTANT)
+    Q_PROPERTY(corvela::SafeArea *safeArea READ safeAreaPtr CONSTANT FINAL)
     // The device's location facility, for the maps' device-location dot; null when none is set.
-    Q_PROPERTY(corvela::LocationService *locationService READ locationService NOTIFY locationServiceChanged)
+    Q_PROPERTY(corvela::LocationService *locationService READ locationService NOTIFY locationServiceChanged FINAL)
 public:
     // Builds the route for a name and argument with the shell's screen services, or nothing.
     using Routes = std::function<std::unique_ptr<Route>(const ScreenContext &services, const QString &name,

@@ -16,7 +16,7 @@ namespace corvela {
 class Localization : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QString languageCode READ languageCode CONSTANT)
+    Q_PROPERTY(QString languageCode READ languageCode CONSTANT FINAL)
 public:
     explicit Localization(Language language, QObject *parent = nullptr);
 

@@ -12,8 +12,8 @@ class SafeArea : public QObject
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(qreal top READ top NOTIFY changed)
-    Q_PROPERTY(qreal bottom READ bottom NOTIFY changed)
+    Q_PROPERTY(qreal top READ top NOTIFY changed FINAL)
+    Q_PROPERTY(qreal bottom READ bottom NOTIFY changed FINAL)
 public:
     using QObject::QObject;
 

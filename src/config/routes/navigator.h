@@ -17,9 +17,9 @@ namespace corvela {
 class Navigator : public QAbstractListModel
 {
     Q_OBJECT
-    Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
-    Q_PROPERTY(int firstVisibleIndex READ firstVisibleIndex NOTIFY stackChanged)
-    Q_PROPERTY(QObject *top READ topObject NOTIFY stackChanged)
+    Q_PROPERTY(int depth READ depth NOTIFY stackChanged FINAL)
+    Q_PROPERTY(int firstVisibleIndex READ firstVisibleIndex NOTIFY stackChanged FINAL)
+    Q_PROPERTY(QObject *top READ topObject NOTIFY stackChanged FINAL)
 public:
     // Builds the route for a name and argument, or nothing when the name has no route.
     using RouteFactory = std::function<std::unique_ptr<Route>(const QString &name, const QVariant &argument)>;

@@ -82,11 +82,11 @@ struct RouteOptions
 class Route : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QString name READ name CONSTANT)
-    Q_PROPERTY(QUrl view READ view CONSTANT)
-    Q_PROPERTY(QObject *screen READ screen CONSTANT)
-    Q_PROPERTY(bool isDialog READ isDialog CONSTANT)
-    Q_PROPERTY(bool barrierDismissible READ barrierDismissible CONSTANT)
+    Q_PROPERTY(QString name READ name CONSTANT FINAL)
+    Q_PROPERTY(QUrl view READ view CONSTANT FINAL)
+    Q_PROPERTY(QObject *screen READ screen CONSTANT FINAL)
+    Q_PROPERTY(bool isDialog READ isDialog CONSTANT FINAL)
+    Q_PROPERTY(bool barrierDismissible READ barrierDismissible CONSTANT FINAL)
 public:
     using Kind = RouteKind;
     using Options = RouteOptions;

@@ -20,18 +20,18 @@ class Localization;
 class ToastUtil : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(bool showing READ showing NOTIFY toastChanged)
-    Q_PROPERTY(QString message READ message NOTIFY toastChanged)
-    Q_PROPERTY(QColor backgroundColor READ backgroundColor NOTIFY toastChanged)
-    Q_PROPERTY(QColor textColor READ textColor NOTIFY toastChanged)
-    Q_PROPERTY(QString iconRes READ iconRes NOTIFY toastChanged)
-    Q_PROPERTY(QString placement READ placement NOTIFY toastChanged)
-    Q_PROPERTY(bool keyboardVisible READ keyboardVisible WRITE setKeyboardVisible NOTIFY toastChanged)
+    Q_PROPERTY(bool showing READ showing NOTIFY toastChanged FINAL)
+    Q_PROPERTY(QString message READ message NOTIFY toastChanged FINAL)
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor NOTIFY toastChanged FINAL)
+    Q_PROPERTY(QColor textColor READ textColor NOTIFY toastChanged FINAL)
+    Q_PROPERTY(QString iconRes READ iconRes NOTIFY toastChanged FINAL)
+    Q_PROPERTY(QString placement READ placement NOTIFY toastChanged FINAL)
+    Q_PROPERTY(bool keyboardVisible READ keyboardVisible WRITE setKeyboardVisible NOTIFY toastChanged FINAL)
     // The bands at the window's top and bottom that the screen shown now keeps for what a toast must
     // never cover (the booking screen's stop card; its panel with the Book button), in logical
     // pixels from each edge; 0 when it keeps none. Toasts stand between them.
-    Q_PROPERTY(qreal topClearance READ topClearance WRITE setTopClearance NOTIFY clearanceChanged)
-    Q_PROPERTY(qreal bottomClearance READ bottomClearance WRITE setBottomClearance NOTIFY clearanceChanged)
+    Q_PROPERTY(qreal topClearance READ topClearance WRITE setTopClearance NOTIFY clearanceChanged FINAL)
+    Q_PROPERTY(qreal bottomClearance READ bottomClearance WRITE setBottomClearance NOTIFY clearanceChanged FINAL)
 public:
     enum class Gravity { Top, Center, Bottom };
     Q_ENUM(Gravity)

@@ -1,6 +1,5 @@
 // The modal progress indicator: a spinner on a white rounded square in the middle.
 import QtQuick
-import QtQuick.Controls
 import Corvela.Ride
 
 Item {
@@ -19,12 +18,11 @@ Item {
         MouseArea {
             anchors.fill: parent
         }
-        BusyIndicator {
+        Spinner {
             anchors.centerIn: parent
-            width: 48
-            height: 48
-            running: true
-            palette.dark: Theme.primary
+            width: 40
+            height: 40
+            color: Theme.primary
         }
     }
 }

@@ -32,35 +32,13 @@ Rectangle {
         id: content
         anchors.centerIn: parent
         spacing: 8
-        // A faint ring with a dot running round it.
-        Item {
+        Spinner {
             id: spinner
             visible: button.busy
             width: 18
             height: 18
             anchors.verticalCenter: parent.verticalCenter
-            Rectangle {
-                anchors.fill: parent
-                radius: width / 2
-                color: "transparent"
-                border.width: 2
-                border.color: Qt.rgba(button.textColor.r, button.textColor.g, button.textColor.b, 0.4)
-            }
-            Rectangle {
-                x: (parent.width - width) / 2
-                y: -1
-                width: 6
-                height: 6
-                radius: 3
-                color: button.textColor
-            }
-            RotationAnimator on rotation {
-                from: 0
-                to: 360
-                duration: 900
-                loops: Animation.Infinite
-                running: spinner.visible
-            }
+            color: button.textColor
         }
         Image {
             id: icon

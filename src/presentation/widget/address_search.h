@@ -25,13 +25,13 @@ class AddressSearch : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("a screen's controller holds its address search")
     // The list shows the search results instead of the recent places.
-    Q_PROPERTY(bool isSearching READ isSearching NOTIFY changed)
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY changed FINAL)
     // The text the last search was for, shown in the search-on-Google row.
-    Q_PROPERTY(QString searchText READ searchText NOTIFY changed)
+    Q_PROPERTY(QString searchText READ searchText NOTIFY changed FINAL)
     // Search mode: the search-on-Google row; otherwise the attribution image.
-    Q_PROPERTY(bool showsGoogleRow READ showsGoogleRow NOTIFY changed)
-    Q_PROPERTY(corvela::SuggestionListModel *suggestions READ suggestions CONSTANT)
-    Q_PROPERTY(corvela::FrequentUsedListModel *frequentPlaces READ frequentPlaces CONSTANT)
+    Q_PROPERTY(bool showsGoogleRow READ showsGoogleRow NOTIFY changed FINAL)
+    Q_PROPERTY(corvela::SuggestionListModel *suggestions READ suggestions CONSTANT FINAL)
+    Q_PROPERTY(corvela::FrequentUsedListModel *frequentPlaces READ frequentPlaces CONSTANT FINAL)
 public:
     // Shorter texts are not searched (UTF-16 units).
     static constexpr int minSearchLength = 5;

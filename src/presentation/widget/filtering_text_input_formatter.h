@@ -12,7 +12,7 @@ class FilteringTextInputFormatter : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString allow READ allow WRITE setAllow NOTIFY allowChanged)
+    Q_PROPERTY(QString allow READ allow WRITE setAllow NOTIFY allowChanged FINAL)
 public:
     using QObject::QObject;
 

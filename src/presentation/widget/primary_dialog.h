@@ -18,11 +18,11 @@ class PrimaryDialog : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("shown through DialogUtils")
-    Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(QString message READ message CONSTANT)
-    Q_PROPERTY(QString headerImage READ headerImage CONSTANT)
-    Q_PROPERTY(QString positiveTitle READ positiveTitle CONSTANT)
-    Q_PROPERTY(QString negativeTitle READ negativeTitle CONSTANT)
+    Q_PROPERTY(QString title READ title CONSTANT FINAL)
+    Q_PROPERTY(QString message READ message CONSTANT FINAL)
+    Q_PROPERTY(QString headerImage READ headerImage CONSTANT FINAL)
+    Q_PROPERTY(QString positiveTitle READ positiveTitle CONSTANT FINAL)
+    Q_PROPERTY(QString negativeTitle READ negativeTitle CONSTANT FINAL)
 public:
     struct Content
     {

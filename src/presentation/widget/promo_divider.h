@@ -16,7 +16,7 @@ class PromoDivider : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged FINAL)
 public:
     static constexpr qreal notchRadius = 8;
     static constexpr qreal topNotchY = 16;

@@ -27,7 +27,7 @@ class RecordListModelBase : public QAbstractListModel
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 public:
     using QAbstractListModel::QAbstractListModel;
 

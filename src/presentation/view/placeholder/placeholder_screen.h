@@ -16,9 +16,9 @@ class PlaceholderScreen : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the route table")
-    Q_PROPERTY(QString screenName READ screenName CONSTANT)
-    Q_PROPERTY(QString routeName READ routeName CONSTANT)
-    Q_PROPERTY(QString argumentText READ argumentText CONSTANT)
+    Q_PROPERTY(QString screenName READ screenName CONSTANT FINAL)
+    Q_PROPERTY(QString routeName READ routeName CONSTANT FINAL)
+    Q_PROPERTY(QString argumentText READ argumentText CONSTANT FINAL)
 public:
     PlaceholderScreen(ScreenContext context, QString screenName, QString routeName, QVariant argument);
 

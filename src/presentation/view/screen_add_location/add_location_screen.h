@@ -29,14 +29,14 @@ class AddLocationScreen : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the route table")
-    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
     // The focused slot is the pickup (a place with entrances is then given by an entrance).
-    Q_PROPERTY(bool pickupFocused READ pickupFocused NOTIFY changed)
-    Q_PROPERTY(bool hasSavePlaces READ hasSavePlaces NOTIFY changed)
-    Q_PROPERTY(corvela::RouteRowListModel *rows READ rows CONSTANT)
-    Q_PROPERTY(corvela::AddressSearch *search READ search CONSTANT)
-    Q_PROPERTY(corvela::SavePlaceListModel *savedPreview READ savedPreview CONSTANT)
-    Q_PROPERTY(corvela::SavePlaceListModel *matchedSavePlaces READ matchedSavePlaces CONSTANT)
+    Q_PROPERTY(bool pickupFocused READ pickupFocused NOTIFY changed FINAL)
+    Q_PROPERTY(bool hasSavePlaces READ hasSavePlaces NOTIFY changed FINAL)
+    Q_PROPERTY(corvela::RouteRowListModel *rows READ rows CONSTANT FINAL)
+    Q_PROPERTY(corvela::AddressSearch *search READ search CONSTANT FINAL)
+    Q_PROPERTY(corvela::SavePlaceListModel *savedPreview READ savedPreview CONSTANT FINAL)
+    Q_PROPERTY(corvela::SavePlaceListModel *matchedSavePlaces READ matchedSavePlaces CONSTANT FINAL)
 public:
     // Where searches are focused and the map starts until a current location arrives.
     static RouteStop defaultReferenceLocation();

@@ -24,11 +24,11 @@ class AddSavePlaceScreen : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("made by the route table")
     // The name field's starting text: the proposed name, if any.
-    Q_PROPERTY(QString initialName READ initialName CONSTANT)
+    Q_PROPERTY(QString initialName READ initialName CONSTANT FINAL)
     // The chosen address; empty until one is chosen.
-    Q_PROPERTY(QString address READ address NOTIFY addressChanged BINDABLE bindableAddress)
+    Q_PROPERTY(QString address READ address NOTIFY addressChanged BINDABLE bindableAddress FINAL)
     // Enables the save button.
-    Q_PROPERTY(bool isValid READ isValid NOTIFY isValidChanged BINDABLE bindableIsValid)
+    Q_PROPERTY(bool isValid READ isValid NOTIFY isValidChanged BINDABLE bindableIsValid FINAL)
 public:
     AddSavePlaceScreen(ScreenContext context, std::shared_ptr<AddSavePlaceCubit> cubit,
                        std::optional<QString> proposedName);

@@ -21,13 +21,13 @@ class AddSingleLocationScreen : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the route table")
-    Q_PROPERTY(corvela::AddressSearch *search READ search CONSTANT)
+    Q_PROPERTY(corvela::AddressSearch *search READ search CONSTANT FINAL)
     // What the field shows.
-    Q_PROPERTY(QString fieldText READ fieldText NOTIFY changed)
+    Q_PROPERTY(QString fieldText READ fieldText NOTIFY changed FINAL)
     // The field must hold the keyboard.
-    Q_PROPERTY(bool fieldFocused READ fieldFocused NOTIFY changed)
+    Q_PROPERTY(bool fieldFocused READ fieldFocused NOTIFY changed FINAL)
     // The clear button shows.
-    Q_PROPERTY(bool clearable READ clearable NOTIFY changed)
+    Q_PROPERTY(bool clearable READ clearable NOTIFY changed FINAL)
 public:
     // Where searches are focused unless a current location arrives.
     static RouteStop defaultReferenceLocation();

@@ -22,37 +22,37 @@ class BookingPanel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("part of the booking screen")
     // The service row: empty texts without a service.
-    Q_PROPERTY(bool hasService READ hasService NOTIFY changed)
-    Q_PROPERTY(QString serviceName READ serviceName NOTIFY changed)
-    Q_PROPERTY(QString serviceIconUrl READ serviceIconUrl NOTIFY changed)
-    Q_PROPERTY(QString seatsText READ seatsText NOTIFY changed)
-    Q_PROPERTY(QString etaText READ etaText NOTIFY changed)
+    Q_PROPERTY(bool hasService READ hasService NOTIFY changed FINAL)
+    Q_PROPERTY(QString serviceName READ serviceName NOTIFY changed FINAL)
+    Q_PROPERTY(QString serviceIconUrl READ serviceIconUrl NOTIFY changed FINAL)
+    Q_PROPERTY(QString seatsText READ seatsText NOTIFY changed FINAL)
+    Q_PROPERTY(QString etaText READ etaText NOTIFY changed FINAL)
     // The small dot between seats and arrival: only when both are shown.
-    Q_PROPERTY(bool showDot READ showDot NOTIFY changed)
+    Q_PROPERTY(bool showDot READ showDot NOTIFY changed FINAL)
     // The subtotal struck through; empty when it is not shown.
-    Q_PROPERTY(QString subtotalText READ subtotalText NOTIFY changed)
+    Q_PROPERTY(QString subtotalText READ subtotalText NOTIFY changed FINAL)
     // The total; "estimating_fee" while a price is on its way; "estimage_fee_error" (then
     // `feeIsError`, and tapping the fee asks again) when there is none.
-    Q_PROPERTY(QString feeText READ feeText NOTIFY changed)
-    Q_PROPERTY(bool feeIsError READ feeIsError NOTIFY changed)
-    Q_PROPERTY(bool feeComing READ feeComing NOTIFY changed)
+    Q_PROPERTY(QString feeText READ feeText NOTIFY changed FINAL)
+    Q_PROPERTY(bool feeIsError READ feeIsError NOTIFY changed FINAL)
+    Q_PROPERTY(bool feeComing READ feeComing NOTIFY changed FINAL)
     // The promo code in capitals, or "add_promotion" in capitals.
-    Q_PROPERTY(QString promoText READ promoText NOTIFY changed)
-    Q_PROPERTY(bool promoRejected READ promoRejected NOTIFY changed)
-    Q_PROPERTY(bool hasPayment READ hasPayment NOTIFY changed)
-    Q_PROPERTY(QString paymentIconUrl READ paymentIconUrl NOTIFY changed)
-    Q_PROPERTY(QString paymentText READ paymentText NOTIFY changed)
+    Q_PROPERTY(QString promoText READ promoText NOTIFY changed FINAL)
+    Q_PROPERTY(bool promoRejected READ promoRejected NOTIFY changed FINAL)
+    Q_PROPERTY(bool hasPayment READ hasPayment NOTIFY changed FINAL)
+    Q_PROPERTY(QString paymentIconUrl READ paymentIconUrl NOTIFY changed FINAL)
+    Q_PROPERTY(QString paymentText READ paymentText NOTIFY changed FINAL)
     // The special-requests cell: shown when the service offers yes/no requests.
-    Q_PROPERTY(bool showSpecialRequests READ showSpecialRequests NOTIFY changed)
-    Q_PROPERTY(bool hasSelectedRequests READ hasSelectedRequests NOTIFY changed)
-    Q_PROPERTY(bool showTooltip READ showTooltip NOTIFY changed)
-    Q_PROPERTY(QString tooltipText READ tooltipText NOTIFY changed)
-    Q_PROPERTY(QString tooltipAction READ tooltipAction NOTIFY changed)
+    Q_PROPERTY(bool showSpecialRequests READ showSpecialRequests NOTIFY changed FINAL)
+    Q_PROPERTY(bool hasSelectedRequests READ hasSelectedRequests NOTIFY changed FINAL)
+    Q_PROPERTY(bool showTooltip READ showTooltip NOTIFY changed FINAL)
+    Q_PROPERTY(QString tooltipText READ tooltipText NOTIFY changed FINAL)
+    Q_PROPERTY(QString tooltipAction READ tooltipAction NOTIFY changed FINAL)
     // Hidden while the ride is booked for someone else; Book then takes the whole row.
-    Q_PROPERTY(bool showZentap READ showZentap NOTIFY changed)
-    Q_PROPERTY(bool bookEnabled READ bookEnabled NOTIFY changed)
+    Q_PROPERTY(bool showZentap READ showZentap NOTIFY changed FINAL)
+    Q_PROPERTY(bool bookEnabled READ bookEnabled NOTIFY changed FINAL)
     // The order is being created: Book shows it is busy, and a press does nothing.
-    Q_PROPERTY(bool bookBusy READ bookBusy NOTIFY changed)
+    Q_PROPERTY(bool bookBusy READ bookBusy NOTIFY changed FINAL)
 
 public:
     BookingPanel(ScreenContext context, std::shared_ptr<BookingCubit> cubit, QObject *parent = nullptr);

@@ -28,23 +28,24 @@ class BookingScreen : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("made by the route table")
     // A BookingState has arrived: the map and its controls replace the grey start area.
-    Q_PROPERTY(bool hasBooking READ hasBooking NOTIFY hasBookingChanged BINDABLE bindableHasBooking)
+    Q_PROPERTY(bool hasBooking READ hasBooking NOTIFY hasBookingChanged BINDABLE bindableHasBooking FINAL)
     // The pickup as {latitude, longitude}; nothing without stops.
-    Q_PROPERTY(QVariant initialTarget READ initialTarget NOTIFY hasBookingChanged)
+    Q_PROPERTY(QVariant initialTarget READ initialTarget NOTIFY hasBookingChanged FINAL)
     // The map shows after this delay (kMapDelay).
-    Q_PROPERTY(int mapDelayMilliseconds READ mapDelayMilliseconds CONSTANT)
+    Q_PROPERTY(int mapDelayMilliseconds READ mapDelayMilliseconds CONSTANT FINAL)
     // What the map shows: the stops' markers, the route line, the camera fitted to them.
-    Q_PROPERTY(corvela::MapWidgetController *map READ map CONSTANT)
-    Q_PROPERTY(bool hasPassenger READ hasPassenger NOTIFY passengerChanged BINDABLE bindableHasPassenger)
+    Q_PROPERTY(corvela::MapWidgetController *map READ map CONSTANT FINAL)
+    Q_PROPERTY(bool hasPassenger READ hasPassenger NOTIFY passengerChanged BINDABLE bindableHasPassenger FINAL)
     // "other_booking", or "for_other_booking_format" with the passenger's (shortened) name.
-    Q_PROPERTY(QString passengerText READ passengerText NOTIFY passengerChanged BINDABLE bindablePassengerText)
-    Q_PROPERTY(corvela::RouteStopListModel *stops READ stops CONSTANT)
+    Q_PROPERTY(QString passengerText READ passengerText NOTIFY passengerChanged BINDABLE bindablePassengerText FINAL)
+    Q_PROPERTY(corvela::RouteStopListModel *stops READ stops CONSTANT FINAL)
     // Fewer than 3 stops: the add button; otherwise the switch button.
-    Q_PROPERTY(bool canAddStop READ canAddStop NOTIFY canAddStopChanged BINDABLE bindableCanAddStop)
-    Q_PROPERTY(corvela::BookingPanel *panel READ panel CONSTANT)
+    Q_PROPERTY(bool canAddStop READ canAddStop NOTIFY canAddStopChanged BINDABLE bindableCanAddStop FINAL)
+    Q_PROPERTY(corvela::BookingPanel *panel READ panel CONSTANT FINAL)
     // The panel is a sheet that the rider drags down to its compact height (the service and the
     // buttons) to see more of the map, and up again.
-    Q_PROPERTY(bool panelCollapsed READ panelCollapsed NOTIFY panelCollapsedChanged BINDABLE bindablePanelCollapsed)
+    Q_PROPERTY(
+        bool panelCollapsed READ panelCollapsed NOTIFY panelCollapsedChanged BINDABLE bindablePanelCollapsed FINAL)
 
 public:
     // The map view is made this long after the booking has started.

@@ -22,16 +22,17 @@ class ScreenForOtherBooking : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the route table")
-    Q_PROPERTY(QString name READ name NOTIFY nameChanged BINDABLE bindableName)
-    Q_PROPERTY(QString phone READ phone NOTIFY phoneChanged BINDABLE bindablePhone)
-    Q_PROPERTY(bool phoneValid READ phoneValid NOTIFY phoneValidChanged BINDABLE bindablePhoneValid)
-    Q_PROPERTY(bool contactsLoaded READ contactsLoaded NOTIFY contactsLoadedChanged BINDABLE bindableContactsLoaded)
-    Q_PROPERTY(QString phoneError READ phoneError NOTIFY phoneErrorChanged BINDABLE bindablePhoneError)
-    Q_PROPERTY(bool canConfirm READ canConfirm NOTIFY canConfirmChanged BINDABLE bindableCanConfirm)
-    Q_PROPERTY(corvela::ContactSuggestionListModel *suggestions READ suggestions CONSTANT)
-    Q_PROPERTY(int nameLimit READ nameLimit CONSTANT)
-    Q_PROPERTY(int phoneLimit READ phoneLimit CONSTANT)
-    Q_PROPERTY(QString phoneCharacters READ phoneCharacters CONSTANT)
+    Q_PROPERTY(QString name READ name NOTIFY nameChanged BINDABLE bindableName FINAL)
+    Q_PROPERTY(QString phone READ phone NOTIFY phoneChanged BINDABLE bindablePhone FINAL)
+    Q_PROPERTY(bool phoneValid READ phoneValid NOTIFY phoneValidChanged BINDABLE bindablePhoneValid FINAL)
+    Q_PROPERTY(
+        bool contactsLoaded READ contactsLoaded NOTIFY contactsLoadedChanged BINDABLE bindableContactsLoaded FINAL)
+    Q_PROPERTY(QString phoneError READ phoneError NOTIFY phoneErrorChanged BINDABLE bindablePhoneError FINAL)
+    Q_PROPERTY(bool canConfirm READ canConfirm NOTIFY canConfirmChanged BINDABLE bindableCanConfirm FINAL)
+    Q_PROPERTY(corvela::ContactSuggestionListModel *suggestions READ suggestions CONSTANT FINAL)
+    Q_PROPERTY(int nameLimit READ nameLimit CONSTANT FINAL)
+    Q_PROPERTY(int phoneLimit READ phoneLimit CONSTANT FINAL)
+    Q_PROPERTY(QString phoneCharacters READ phoneCharacters CONSTANT FINAL)
 public:
     static constexpr int nameMaxLength = 50;
     static constexpr int phoneMaxLength = 20;

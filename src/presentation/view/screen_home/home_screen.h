@@ -25,15 +25,16 @@ class HomeScreen : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("made by the route table")
     // At most three, newest first.
-    Q_PROPERTY(corvela::RecentPlaceListModel *recentPlaces READ recentPlaces CONSTANT)
+    Q_PROPERTY(corvela::RecentPlaceListModel *recentPlaces READ recentPlaces CONSTANT FINAL)
     // The saved places followed by the add items.
-    Q_PROPERTY(corvela::SavedPlaceItemListModel *savedPlaces READ savedPlaces CONSTANT)
+    Q_PROPERTY(corvela::SavedPlaceItemListModel *savedPlaces READ savedPlaces CONSTANT FINAL)
     // The pending-order card: shown once an order was delivered, with its stops, service and price.
-    Q_PROPERTY(bool hasPendingOrder READ hasPendingOrder NOTIFY pendingOrderChanged BINDABLE bindableHasPendingOrder)
+    Q_PROPERTY(
+        bool hasPendingOrder READ hasPendingOrder NOTIFY pendingOrderChanged BINDABLE bindableHasPendingOrder FINAL)
     Q_PROPERTY(QString pendingServiceName READ pendingServiceName NOTIFY pendingOrderChanged BINDABLE
-                   bindablePendingServiceName)
-    Q_PROPERTY(QString pendingPrice READ pendingPrice NOTIFY pendingOrderChanged BINDABLE bindablePendingPrice)
-    Q_PROPERTY(corvela::RouteStopListModel *pendingStops READ pendingStops CONSTANT)
+                   bindablePendingServiceName FINAL)
+    Q_PROPERTY(QString pendingPrice READ pendingPrice NOTIFY pendingOrderChanged BINDABLE bindablePendingPrice FINAL)
+    Q_PROPERTY(corvela::RouteStopListModel *pendingStops READ pendingStops CONSTANT FINAL)
 public:
     // `storeKept` false: the record store could not be opened, which the screen says once as it
     // starts (recent places and the pending order cannot be kept; booking still works).

@@ -22,10 +22,10 @@ class DriverInfoBottomSheet : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("shown by the input-code screen")
-    Q_PROPERTY(QString avatarUrl READ avatarUrl CONSTANT)
-    Q_PROPERTY(QString name READ name CONSTANT)
-    Q_PROPERTY(QString plateNumber READ plateNumber CONSTANT)
-    Q_PROPERTY(QString rating READ rating CONSTANT)
+    Q_PROPERTY(QString avatarUrl READ avatarUrl CONSTANT FINAL)
+    Q_PROPERTY(QString name READ name CONSTANT FINAL)
+    Q_PROPERTY(QString plateNumber READ plateNumber CONSTANT FINAL)
+    Q_PROPERTY(QString rating READ rating CONSTANT FINAL)
 public:
     struct Actions
     {

@@ -24,16 +24,16 @@ class InputCodeScreen : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the route table")
-    Q_PROPERTY(QString code READ code NOTIFY codeChanged BINDABLE bindableCode)
-    Q_PROPERTY(QString description READ description NOTIFY descriptionChanged BINDABLE bindableDescription)
-    Q_PROPERTY(QString serviceName READ serviceName NOTIFY summaryChanged)
-    Q_PROPERTY(QString serviceIcon READ serviceIcon NOTIFY summaryChanged)
-    Q_PROPERTY(QString paymentName READ paymentName NOTIFY summaryChanged)
-    Q_PROPERTY(QString paymentIcon READ paymentIcon NOTIFY summaryChanged)
-    Q_PROPERTY(QString totalPrice READ totalPrice NOTIFY summaryChanged)
-    Q_PROPERTY(corvela::RouteStopListModel *routeStops READ routeStops CONSTANT)
-    Q_PROPERTY(int codeLength READ codeLength CONSTANT)
-    Q_PROPERTY(QString codeCharacters READ codeCharacters CONSTANT)
+    Q_PROPERTY(QString code READ code NOTIFY codeChanged BINDABLE bindableCode FINAL)
+    Q_PROPERTY(QString description READ description NOTIFY descriptionChanged BINDABLE bindableDescription FINAL)
+    Q_PROPERTY(QString serviceName READ serviceName NOTIFY summaryChanged FINAL)
+    Q_PROPERTY(QString serviceIcon READ serviceIcon NOTIFY summaryChanged FINAL)
+    Q_PROPERTY(QString paymentName READ paymentName NOTIFY summaryChanged FINAL)
+    Q_PROPERTY(QString paymentIcon READ paymentIcon NOTIFY summaryChanged FINAL)
+    Q_PROPERTY(QString totalPrice READ totalPrice NOTIFY summaryChanged FINAL)
+    Q_PROPERTY(corvela::RouteStopListModel *routeStops READ routeStops CONSTANT FINAL)
+    Q_PROPERTY(int codeLength READ codeLength CONSTANT FINAL)
+    Q_PROPERTY(QString codeCharacters READ codeCharacters CONSTANT FINAL)
 public:
     static int codeLength() { return 4; }
     static QString codeCharacters() { return QStringLiteral("[+0-9]"); }

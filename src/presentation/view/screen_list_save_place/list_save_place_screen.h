@@ -23,8 +23,8 @@ class ListSavePlaceScreen : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("made by the route table")
     // A load is running: the view shows nothing but its bar.
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged BINDABLE bindableIsLoading)
-    Q_PROPERTY(corvela::SavePlaceListModel *places READ places CONSTANT)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged BINDABLE bindableIsLoading FINAL)
+    Q_PROPERTY(corvela::SavePlaceListModel *places READ places CONSTANT FINAL)
 public:
     ListSavePlaceScreen(ScreenContext context, std::shared_ptr<ListSavePlaceCubit> cubit,
                         std::shared_ptr<AddLocationCubit> addLocation);

@@ -84,12 +84,11 @@ Rectangle {
                 color: "white"
                 border.color: Theme.divider
 
-                BusyIndicator {
+                Spinner {
                     anchors.centerIn: parent
-                    width: 28
-                    height: 28
-                    running: page.screen.isLoading
-                    palette.dark: Theme.primary
+                    width: 24
+                    height: 24
+                    color: Theme.primary
                 }
             }
         }

@@ -30,38 +30,38 @@ class MapAddressScreen : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the route table")
-    Q_PROPERTY(bool isPickup READ isPickup CONSTANT)
-    Q_PROPERTY(bool showChangeButton READ showChangeButton CONSTANT)
-    Q_PROPERTY(bool showNote READ showNote CONSTANT)
-    Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(int titlePixelSize READ titlePixelSize CONSTANT)
-    Q_PROPERTY(bool titleBold READ titleBold CONSTANT)
-    Q_PROPERTY(QString confirmTitle READ confirmTitle CONSTANT)
+    Q_PROPERTY(bool isPickup READ isPickup CONSTANT FINAL)
+    Q_PROPERTY(bool showChangeButton READ showChangeButton CONSTANT FINAL)
+    Q_PROPERTY(bool showNote READ showNote CONSTANT FINAL)
+    Q_PROPERTY(QString title READ title CONSTANT FINAL)
+    Q_PROPERTY(int titlePixelSize READ titlePixelSize CONSTANT FINAL)
+    Q_PROPERTY(bool titleBold READ titleBold CONSTANT FINAL)
+    Q_PROPERTY(QString confirmTitle READ confirmTitle CONSTANT FINAL)
     // The centre pin's image (an asset path).
-    Q_PROPERTY(QString pinImage READ pinImage CONSTANT)
+    Q_PROPERTY(QString pinImage READ pinImage CONSTANT FINAL)
     // Where the camera starts: a LatLng, or nothing for the map's default.
-    Q_PROPERTY(QVariant initialTarget READ initialTarget CONSTANT)
-    Q_PROPERTY(QString shortAddress READ shortAddress NOTIFY targetChanged)
-    Q_PROPERTY(QString address READ address NOTIFY targetChanged)
+    Q_PROPERTY(QVariant initialTarget READ initialTarget CONSTANT FINAL)
+    Q_PROPERTY(QString shortAddress READ shortAddress NOTIFY targetChanged FINAL)
+    Q_PROPERTY(QString address READ address NOTIFY targetChanged FINAL)
     // After a look-up that found no place within reach of the pin: what to tell the rider (there
     // is no address here, move the pin); empty otherwise.
-    Q_PROPERTY(QString noAddressText READ noAddressText NOTIFY targetChanged)
+    Q_PROPERTY(QString noAddressText READ noAddressText NOTIFY targetChanged FINAL)
     // The short names of the target's entrances when the wheel is shown (a pickup with entrances).
-    Q_PROPERTY(QStringList entranceNames READ entranceNames NOTIFY targetChanged)
+    Q_PROPERTY(QStringList entranceNames READ entranceNames NOTIFY targetChanged FINAL)
     // The selected entrance's row in `entranceNames`; -1 without entrances.
-    Q_PROPERTY(int selectedEntrance READ selectedEntrance NOTIFY targetChanged)
-    Q_PROPERTY(bool confirmEnabled READ confirmEnabled NOTIFY buttonsChanged)
-    Q_PROPERTY(bool changeEnabled READ changeEnabled NOTIFY buttonsChanged)
+    Q_PROPERTY(int selectedEntrance READ selectedEntrance NOTIFY targetChanged FINAL)
+    Q_PROPERTY(bool confirmEnabled READ confirmEnabled NOTIFY buttonsChanged FINAL)
+    Q_PROPERTY(bool changeEnabled READ changeEnabled NOTIFY buttonsChanged FINAL)
     // The map is being moved by the rider: the pin rises over its shadow mark.
-    Q_PROPERTY(bool isDragging READ isDragging NOTIFY isDraggingChanged BINDABLE bindableIsDragging)
+    Q_PROPERTY(bool isDragging READ isDragging NOTIFY isDraggingChanged BINDABLE bindableIsDragging FINAL)
     // The latest state is a running nearby-places lookup (the busy mark over the map).
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged BINDABLE bindableIsLoading)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged BINDABLE bindableIsLoading FINAL)
     // What the map shows: the entrance dots, the camera on the target; busy while it moves there.
-    Q_PROPERTY(corvela::MapWidgetController *map READ map CONSTANT)
+    Q_PROPERTY(corvela::MapWidgetController *map READ map CONSTANT FINAL)
     // The map view is made this long after the screen opens (kMapDelay).
-    Q_PROPERTY(int mapDelayMilliseconds READ mapDelayMilliseconds CONSTANT)
+    Q_PROPERTY(int mapDelayMilliseconds READ mapDelayMilliseconds CONSTANT FINAL)
     // Confirm and change show (and take taps) kActionsDelay after the panel first shows.
-    Q_PROPERTY(bool actionsShown READ actionsShown NOTIFY actionsShownChanged BINDABLE bindableActionsShown)
+    Q_PROPERTY(bool actionsShown READ actionsShown NOTIFY actionsShownChanged BINDABLE bindableActionsShown FINAL)
 
 public:
     static constexpr int kNoteMaxLength = 100;

@@ -22,11 +22,11 @@ class PromoCodeListScreen : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the route table")
-    Q_PROPERTY(corvela::PromoCodeListModel *codes READ codes CONSTANT)
+    Q_PROPERTY(corvela::PromoCodeListModel *codes READ codes CONSTANT FINAL)
     // The page arrived and holds no code (not after a failed page).
-    Q_PROPERTY(bool showsNoPromo READ showsNoPromo NOTIFY showsNoPromoChanged BINDABLE bindableShowsNoPromo)
+    Q_PROPERTY(bool showsNoPromo READ showsNoPromo NOTIFY showsNoPromoChanged BINDABLE bindableShowsNoPromo FINAL)
     // The typed code has more than blanks.
-    Q_PROPERTY(bool canApply READ canApply NOTIFY canApplyChanged BINDABLE bindableCanApply)
+    Q_PROPERTY(bool canApply READ canApply NOTIFY canApplyChanged BINDABLE bindableCanApply FINAL)
 public:
     PromoCodeListScreen(ScreenContext context, std::shared_ptr<PromoCodeCubit> cubit, OrderInfo orderInfo);
     ~PromoCodeListScreen() override;

@@ -23,15 +23,15 @@ class PromoCodeDetailScreen : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("opened with PromoCodeDetailScreen::show")
     // The state holds a code: its image replaces the banner and its texts show.
-    Q_PROPERTY(bool hasCode READ hasCode NOTIFY codeChanged)
-    Q_PROPERTY(QString imageUrl READ imageUrl NOTIFY codeChanged)
-    Q_PROPERTY(QString title READ title NOTIFY codeChanged)
-    Q_PROPERTY(QString endTime READ endTime NOTIFY codeChanged)
+    Q_PROPERTY(bool hasCode READ hasCode NOTIFY codeChanged FINAL)
+    Q_PROPERTY(QString imageUrl READ imageUrl NOTIFY codeChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY codeChanged FINAL)
+    Q_PROPERTY(QString endTime READ endTime NOTIFY codeChanged FINAL)
     // The terms: an HTML fragment when `isHtml`, plain text otherwise; empty shows nothing.
-    Q_PROPERTY(bool isHtml READ isHtml NOTIFY codeChanged)
-    Q_PROPERTY(QString terms READ terms NOTIFY codeChanged)
-    Q_PROPERTY(QString actionTitle READ actionTitle CONSTANT)
-    Q_PROPERTY(bool actionEnabled READ actionEnabled CONSTANT)
+    Q_PROPERTY(bool isHtml READ isHtml NOTIFY codeChanged FINAL)
+    Q_PROPERTY(QString terms READ terms NOTIFY codeChanged FINAL)
+    Q_PROPERTY(QString actionTitle READ actionTitle CONSTANT FINAL)
+    Q_PROPERTY(bool actionEnabled READ actionEnabled CONSTANT FINAL)
 public:
     PromoCodeDetailScreen(ScreenContext context, std::shared_ptr<PromoCodeCubit> cubit, PromoCodeDetailArgs args);
     ~PromoCodeDetailScreen() override;

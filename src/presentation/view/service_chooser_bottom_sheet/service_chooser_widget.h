@@ -28,7 +28,7 @@ class ServiceChooserWidget : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("shown through ServiceChooserBottomSheet::show")
-    Q_PROPERTY(corvela::ServiceChoiceListModel *services READ services CONSTANT)
+    Q_PROPERTY(corvela::ServiceChoiceListModel *services READ services CONSTANT FINAL)
 public:
     // Where the sheet's figures come from: one estimate of every listed service, and the arrival
     // time of one service's nearest driver.

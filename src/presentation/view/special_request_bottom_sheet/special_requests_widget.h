@@ -21,7 +21,7 @@ class SpecialRequestsWidget : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("shown through SpecialRequestBottomSheet::show")
-    Q_PROPERTY(corvela::SpecialRequestListModel *requests READ requests CONSTANT)
+    Q_PROPERTY(corvela::SpecialRequestListModel *requests READ requests CONSTANT FINAL)
 public:
     using ApplyAction = std::function<void(const QList<SpecialRequest> &)>;
 

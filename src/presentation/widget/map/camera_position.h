@@ -12,11 +12,11 @@ struct CameraPosition
 {
     Q_GADGET
     QML_VALUE_TYPE(cameraPosition)
-    Q_PROPERTY(double latitude READ latitude)
-    Q_PROPERTY(double longitude READ longitude)
-    Q_PROPERTY(double zoom MEMBER zoom)
-    Q_PROPERTY(double bearing MEMBER bearing)
-    Q_PROPERTY(double tilt MEMBER tilt)
+    Q_PROPERTY(double latitude READ latitude FINAL)
+    Q_PROPERTY(double longitude READ longitude FINAL)
+    Q_PROPERTY(double zoom MEMBER zoom FINAL)
+    Q_PROPERTY(double bearing MEMBER bearing FINAL)
+    Q_PROPERTY(double tilt MEMBER tilt FINAL)
 
 public:
     LatLng target;

@@ -41,13 +41,13 @@ class MapView : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(corvela::CameraPosition cameraPosition READ cameraPosition NOTIFY cameraPositionChanged)
-    Q_PROPERTY(bool interactive READ isInteractive WRITE setInteractive NOTIFY interactiveChanged)
-    Q_PROPERTY(
-        bool myLocationEnabled READ isMyLocationEnabled WRITE setMyLocationEnabled NOTIFY myLocationEnabledChanged)
+    Q_PROPERTY(corvela::CameraPosition cameraPosition READ cameraPosition NOTIFY cameraPositionChanged FINAL)
+    Q_PROPERTY(bool interactive READ isInteractive WRITE setInteractive NOTIFY interactiveChanged FINAL)
+    Q_PROPERTY(bool myLocationEnabled READ isMyLocationEnabled WRITE setMyLocationEnabled NOTIFY
+                   myLocationEnabledChanged FINAL)
     // Where the device-location dot comes from; no dot without one.
     Q_PROPERTY(corvela::LocationService *locationService READ locationService WRITE setLocationService NOTIFY
-                   locationServiceChanged)
+                   locationServiceChanged FINAL)
 
 public:
     static constexpr double kMinZoom = 10;

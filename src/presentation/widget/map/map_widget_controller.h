@@ -62,8 +62,8 @@ class MapWidgetController : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by MapWidget")
-    Q_PROPERTY(bool isInteractive READ isInteractive NOTIFY changed)
-    Q_PROPERTY(int processingCount READ processingCount NOTIFY changed)
+    Q_PROPERTY(bool isInteractive READ isInteractive NOTIFY changed FINAL)
+    Q_PROPERTY(int processingCount READ processingCount NOTIFY changed FINAL)
 
 public:
     using QObject::QObject;

@@ -26,18 +26,18 @@ class MapWidgetState : public QObject
     Q_OBJECT
     QML_ELEMENT
     // What the map shows; unset (or gone): nothing.
-    Q_PROPERTY(corvela::MapWidgetController *content READ controller WRITE setContent NOTIFY contentChanged)
-    Q_PROPERTY(corvela::MapView *mapView READ mapView WRITE setMapView NOTIFY mapViewChanged)
+    Q_PROPERTY(corvela::MapWidgetController *content READ controller WRITE setContent NOTIFY contentChanged FINAL)
+    Q_PROPERTY(corvela::MapView *mapView READ mapView WRITE setMapView NOTIFY mapViewChanged FINAL)
     // A LatLng or a {latitude, longitude} object; anything else means the default target.
-    Q_PROPERTY(QVariant initialTarget READ initialTarget WRITE setInitialTarget NOTIFY initialTargetChanged)
+    Q_PROPERTY(QVariant initialTarget READ initialTarget WRITE setInitialTarget NOTIFY initialTargetChanged FINAL)
     // Where the loading indicator is shown while the map first settles; none when unset.
-    Q_PROPERTY(corvela::Navigator *navigator READ navigator WRITE setNavigator NOTIFY navigatorChanged)
+    Q_PROPERTY(corvela::Navigator *navigator READ navigator WRITE setNavigator NOTIFY navigatorChanged FINAL)
     // Whether the map view shows the device-location dot.
-    Q_PROPERTY(
-        bool myLocationEnabled READ isMyLocationEnabled WRITE setMyLocationEnabled NOTIFY myLocationEnabledChanged)
+    Q_PROPERTY(bool myLocationEnabled READ isMyLocationEnabled WRITE setMyLocationEnabled NOTIFY
+                   myLocationEnabledChanged FINAL)
     // Where the map view's device-location dot comes from; no dot when unset.
     Q_PROPERTY(corvela::LocationService *locationService READ locationService WRITE setLocationService NOTIFY
-                   locationServiceChanged)
+                   locationServiceChanged FINAL)
 
 public:
     static constexpr double kZoom = 18;
