@@ -161,9 +161,11 @@ int main(int argc, char *argv[])
         QStringLiteral("insets"),
         QStringLiteral("The status bar's and the home indicator's heights, drawn over the module."),
         QStringLiteral("T,B"), QStringLiteral("0,0"));
-    const QCommandLineOption picturesOption(QStringLiteral("pictures"),
-                                            QStringLiteral("Folder for a journey's screenshots (relative file names)."),
-                                            QStringLiteral("dir"), QStringLiteral(CORVELA_HOST_PICTURES_DIR));
+    const QCommandLineOption picturesOption(
+        QStringLiteral("pictures"),
+        QStringLiteral("Folder for a journey's screenshots with a relative name (default " CORVELA_HOST_PICTURES_DIR
+                       ")."),
+        QStringLiteral("dir"), QStringLiteral(CORVELA_HOST_PICTURES_DIR));
     parser.addOptions({profileOption, unattendedOption, quickBookingOption, offscreenOption, screenshotOption,
                        afterOption, journeyOption, sandboxOption, fixturesOption, dataOption, firstFrameOption,
                        textScaleOption, languageOption, sizeOption, insetsOption, picturesOption});
