@@ -6,7 +6,6 @@
 #include "domain/entities/booking_params.h"
 #include "domain/entities/for_other_booking_info.h"
 #include "domain/entities/route_stop.h"
-#include "presentation/view/placeholder/placeholder_screen.h"
 #include "presentation/view/screen_add_location/add_location_screen.h"
 #include "presentation/view/screen_add_save_place/add_save_place_screen.h"
 #include "presentation/view/screen_add_single_location/add_single_location_screen.h"
@@ -33,14 +32,6 @@ bool hasArgument(const QVariant &argument)
 }
 
 } // namespace
-
-std::unique_ptr<Route> AppRoutes::placeholderRoute(const ScreenContext &services, const QString &name,
-                                                   const QVariant &argument, const QString &screenName)
-{
-    return makeScreenRoute<PlaceholderScreen>(services, name, argument, [&](const ScreenContext &context, Route &) {
-        return std::make_unique<PlaceholderScreen>(context, screenName, name, argument);
-    });
-}
 
 std::optional<QString> AppRoutes::bookingLinkOrderId(const QString &name)
 {

@@ -31,10 +31,6 @@ public:
         });
     }
 
-    // The screen every route opens until its own view exists.
-    static std::unique_ptr<Route> placeholderRoute(const ScreenContext &services, const QString &name,
-                                                   const QVariant &argument, const QString &screenName);
-
     // The order id of a booking link: a name containing "/booking" with an "order_id" query
     // parameter (e.g. /booking?order_id=123). Empty when the name is no such link.
     static std::optional<QString> bookingLinkOrderId(const QString &name);

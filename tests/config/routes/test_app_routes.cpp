@@ -17,7 +17,6 @@
 #include "presentation/blocs/pick_address/pick_address_cubit.h"
 #include "presentation/blocs/place_use_case_fakes.h"
 #include "presentation/blocs/promo_code/promo_code_cubit.h"
-#include "presentation/view/placeholder/placeholder_screen.h"
 #include "presentation/view/screen_add_save_place/add_save_place_screen.h"
 #include "presentation/view/screen_input_code/input_code_screen.h"
 #include "presentation/view/screen_promo_code/promo_code_list_screen.h"
@@ -31,9 +30,7 @@ namespace {
 
 QString screenOf(const Route &route)
 {
-    const auto *screen = qobject_cast<const PlaceholderScreen *>(route.screen());
-    return screen ? screen->screenName()
-                  : QString::fromLatin1(route.screen()->metaObject()->className()).remove(QStringLiteral("corvela::"));
+    return QString::fromLatin1(route.screen()->metaObject()->className()).remove(QStringLiteral("corvela::"));
 }
 
 class CounterCubit : public Cubit<int>
