@@ -462,7 +462,7 @@ Rectangle {
 
                         Rectangle {
                             width: parent.width
-                            height: 48
+                            height: Math.max(48, pendingService.height + 16)
                             radius: 11
                             // White, so that the orange price keeps its contrast.
                             color: "white"
@@ -477,11 +477,15 @@ Rectangle {
                                 height: 1
                                 color: Theme.divider
                             }
+                            // A long name (large text, a small phone) wraps between its words.
                             Text {
+                                id: pendingService
                                 x: 16
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: parent.width - price.width - 48
                                 text: page.screen.pendingServiceName
+                                wrapMode: Text.WordWrap
+                                maximumLineCount: 2
                                 elide: Text.ElideRight
                                 color: Theme.text
                                 font.family: Theme.fontFamily
