@@ -2,6 +2,7 @@
 
 #include "config/routes/navigator.h"
 #include "presentation/localization.h"
+#include "presentation/view/screen_route.h"
 #include "presentation/widget/primary_dialog.h"
 
 namespace corvela::DialogUtils {
@@ -13,13 +14,9 @@ const QUrl kDialogView = moduleView(QStringLiteral("presentation/widget/PrimaryD
 PrimaryDialog *push(Navigator &navigator, const QString &name, PrimaryDialog::Content content,
                     std::function<void()> onPositive, std::function<void()> onNegative, Route::Options options)
 {
-    auto dialog = std::make_unique<PrimaryDialog>(std::move(content), std::move(onPositive), std::move(onNegative));
-    PrimaryDialog *raw = dialog.get();
-    auto route = std::make_unique<Route>(name, QVariant(), kDialogView, options);
-    raw->setRoute(route.get());
-    route->setScreen(std::move(dialog));
-    navigator.pushRoute(std::move(route));
-    return raw;
+    return pushOverlay(
+        navigator, std::make_unique<PrimaryDialog>(std::move(content), std::move(onPositive), std::move(onNegative)),
+        name, kDialogView, options);
 }
 
 } // namespace

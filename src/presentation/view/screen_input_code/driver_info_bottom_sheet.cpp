@@ -1,22 +1,16 @@
 #include "presentation/view/screen_input_code/driver_info_bottom_sheet.h"
 
-#include "config/routes/navigator.h"
+#include "presentation/view/screen_route.h"
 
 namespace corvela {
 
 DriverInfoBottomSheet *DriverInfoBottomSheet::show(Navigator &navigator, const DriverInfoBookNow &driver,
                                                    const QString &defaultAvatar, Actions actions)
 {
-    auto sheet = std::make_unique<DriverInfoBottomSheet>(driver, defaultAvatar, std::move(actions));
-    DriverInfoBottomSheet *raw = sheet.get();
-    auto route = std::make_unique<Route>(
-        routeName, QVariant(),
-        moduleView(QStringLiteral("presentation/view/screen_input_code/DriverInfoBottomSheet.qml")),
-        Route::Options{Route::Kind::Dialog, false, false});
-    raw->m_route = route.get();
-    route->setScreen(std::move(sheet));
-    navigator.pushRoute(std::move(route));
-    return raw;
+    return pushOverlay(navigator, std::make_unique<DriverInfoBottomSheet>(driver, defaultAvatar, std::move(actions)),
+                       routeName,
+                       moduleView(QStringLiteral("presentation/view/screen_input_code/DriverInfoBottomSheet.qml")),
+                       Route::Options{Route::Kind::Dialog, false, false});
 }
 
 DriverInfoBottomSheet::DriverInfoBottomSheet(const DriverInfoBookNow &driver, const QString &defaultAvatar,

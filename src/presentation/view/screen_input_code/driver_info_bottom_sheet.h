@@ -41,6 +41,8 @@ public:
 
     DriverInfoBottomSheet(const DriverInfoBookNow &driver, const QString &defaultAvatar, Actions actions);
 
+    void setRoute(Route *route) { m_route = route; }
+
     QString avatarUrl() const { return m_avatarUrl; }
     QString name() const { return m_driver.driverName.value_or(QString()); }
     QString plateNumber() const { return m_driver.driverPlateNumber.value_or(QString()); }

@@ -1,6 +1,6 @@
 #include "presentation/view/special_request_bottom_sheet/special_request_bottom_sheet.h"
 
-#include "config/routes/navigator.h"
+#include "presentation/view/screen_route.h"
 
 namespace corvela::SpecialRequestBottomSheet {
 
@@ -8,18 +8,13 @@ SpecialRequestsWidget *show(Navigator &navigator, const QString &currency, Speci
                             const QList<SpecialRequest> &availableRequests,
                             const QList<SpecialRequest> &selectedRequests)
 {
-    auto sheet =
-        std::make_unique<SpecialRequestsWidget>(availableRequests, selectedRequests, currency, std::move(onApply));
-    SpecialRequestsWidget *raw = sheet.get();
     // A tap outside the sheet and the back action close it without applying.
-    auto route = std::make_unique<Route>(
-        routeName, QVariant(),
+    return pushOverlay(
+        navigator,
+        std::make_unique<SpecialRequestsWidget>(availableRequests, selectedRequests, currency, std::move(onApply)),
+        routeName,
         moduleView(QStringLiteral("presentation/view/special_request_bottom_sheet/SpecialRequestsWidget.qml")),
         Route::Options{Route::Kind::Dialog, true, true});
-    raw->setRoute(route.get());
-    route->setScreen(std::move(sheet));
-    navigator.pushRoute(std::move(route));
-    return raw;
 }
 
 } // namespace corvela::SpecialRequestBottomSheet
