@@ -24,10 +24,7 @@ InputCodeScreen::InputCodeScreen(ScreenContext context, std::shared_ptr<BookingC
         m_routeStops.setStops(m_orderInfo->stops());
 }
 
-InputCodeScreen::~InputCodeScreen()
-{
-    QObject::disconnect(m_stateConnection);
-}
+InputCodeScreen::~InputCodeScreen() = default;
 
 QUrl InputCodeScreen::view()
 {
@@ -36,9 +33,10 @@ QUrl InputCodeScreen::view()
 
 void InputCodeScreen::start()
 {
-    // Errors here are a dialog, not the general toast, so this screen listens by itself.
-    m_stateConnection = connect(m_bookingCubit.get(), &CubitBase::stateChanged, this,
-                                [this] { onState(BookingCubitState(m_bookingCubit->state())); });
+    // Quietly: errors here are a dialog, not the general toast, and the screen shows the loading
+    // indicator itself.
+    m_listener =
+        m_context.listenQuietly(*m_bookingCubit, [this](const auto &state) { onState(BookingCubitState(state)); });
     if (m_orderInfo)
         m_bookingCubit->updateOrderInfo(m_orderInfo);
 }

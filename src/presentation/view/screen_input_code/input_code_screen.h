@@ -84,9 +84,9 @@ private:
     DriverInfoBookNow m_driverInfo;
     RouteStopListModel m_routeStops;
     QPointer<DriverInfoBottomSheet> m_driverSheet;
-    QMetaObject::Connection m_stateConnection;
     Q_OBJECT_BINDABLE_PROPERTY(InputCodeScreen, QString, m_code, &InputCodeScreen::codeChanged)
     Q_OBJECT_BINDABLE_PROPERTY(InputCodeScreen, QString, m_description, &InputCodeScreen::descriptionChanged)
+    std::unique_ptr<BlocListenerWidget<BookingCubit>> m_listener;
 };
 
 } // namespace corvela
