@@ -157,6 +157,9 @@ private Q_SLOTS:
     void promoCodesAgainstRealEstimates()
     {
         const auto booking = injector().get<BookingCubit>();
+        int saved = 0;
+        EventSubscription subscription = injector().get<EventBus>()->listen<PendingOrderCreatedEvent>(
+            [&saved](const PendingOrderCreatedEvent &) { ++saved; });
         QCoro::waitFor(booking->init(benThanhToRailwayStation()));
         QVERIFY(booking->orderInfo()->isValid());
         const auto cubit = injector().get<PromoCodeCubit>();
@@ -186,6 +189,9 @@ private Q_SLOTS:
         QCOMPARE(booking->orderInfo()->promoCode, std::optional<QString>(QStringLiteral("WELCOME50")));
         QTest::qWait(50);
         QCOMPARE(m_app->server().requestsTo(QStringLiteral("/order/estimate")).size(), 0);
+        // The order is kept again with its promo code; the test ends only once the store has
+        // answered both saves, or their tasks would still wait on it when it closes.
+        QTRY_COMPARE(saved, 2);
     }
 
 private:
