@@ -4,8 +4,8 @@
 // are left alone; a field's target is its whole item, however short its text.
 
 #include "accessibility_audit.h"
+#include "support/scene_view.h"
 
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -81,13 +81,8 @@ private Q_SLOTS:
     {
         QQmlEngine engine;
         QQuickView view(&engine, nullptr);
-        QQmlComponent component(&engine);
-        component.setData(sceneQml, QUrl(QStringLiteral("memory:/Scene.qml")));
-        QTRY_VERIFY(!component.isLoading());
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        view.setContent(QUrl(), &component, component.create());
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QString shown = corvela::test::showScene(view, engine, sceneQml);
+        QVERIFY2(shown.isEmpty(), qPrintable(shown));
 
         const QStringList problems = AccessibilityAudit::problems(view);
         const QStringList expected{

@@ -6,8 +6,8 @@
 // text at 3:1 pass).
 
 #include "layout_audit.h"
+#include "support/scene_view.h"
 
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QtTest>
@@ -103,13 +103,8 @@ private Q_SLOTS:
     {
         QQmlEngine engine;
         QQuickView view(&engine, nullptr);
-        QQmlComponent component(&engine);
-        component.setData(sceneQml, QUrl(QStringLiteral("memory:/Scene.qml")));
-        QTRY_VERIFY(!component.isLoading());
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        view.setContent(QUrl(), &component, component.create());
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QString shown = corvela::test::showScene(view, engine, sceneQml);
+        QVERIFY2(shown.isEmpty(), qPrintable(shown));
 
         const QString all = LayoutAudit::problems(view).join(QLatin1Char('\n'));
         const QStringList expected{

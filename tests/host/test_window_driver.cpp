@@ -5,10 +5,10 @@
 
 #include "item_finder.h"
 #include "still_picture.h"
+#include "support/scene_view.h"
 #include "window_driver.h"
 
 #include <QCoroTask>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -125,13 +125,8 @@ private Q_SLOTS:
     void init()
     {
         m_view = std::make_unique<QQuickView>(&m_engine, nullptr);
-        QQmlComponent component(&m_engine);
-        component.setData(sceneQml, QUrl(QStringLiteral("memory:/Scene.qml")));
-        QTRY_VERIFY(!component.isLoading());
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        m_view->setContent(QUrl(), &component, component.create());
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        const QString shown = corvela::test::showScene(*m_view, m_engine, sceneQml);
+        QVERIFY2(shown.isEmpty(), qPrintable(shown));
     }
 
     void cleanup() { m_view.reset(); }
